@@ -1,0 +1,56 @@
+// The probe's system calls on POSIX: open(2), read(2), close(2), malloc.
+// No stdio and no read-ahead: each read asked for is exactly one read(2).
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "../platform.h"
+#include "case_folded_name.h"
+
+namespace verprobe {
+namespace platform {
+
+static const int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+
+int16_t open_existing(const char *name)
+{
+    int fd = ::open(name, kOpenFlags);
+    // DOS matches names without regard to case: GAME.CON answers to
+    // game.con. Only a name that does not exist at all is looked for so.
+    if (fd < 0 && errno == ENOENT)
+        fd = open_case_folded(name, kOpenFlags);
+    if (fd < 0)
+        return -1;
+    if (fd > INT16_MAX) {  // cannot be told through a 16-bit handle
+        ::close(fd);
+        return -1;
+    }
+    return static_cast<int16_t>(fd);
+}
+
+int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
+{
+    ssize_t n = ::read(handle, buffer, count);
+    return n < 0 ? -1 : static_cast<int16_t>(n);
+}
+
+int16_t close(int16_t handle)
+{
+    // Linux releases the descriptor even when close(2) reports an error,
+    // so a failed close is never retried.
+    return ::close(handle) == 0 ? 0 : -1;
+}
+
+void *allocate_block(uint16_t size)
+{
+    return malloc(size);
+}
+
+void release_block(void *block)
+{
+    free(block);
+}
+
+}  // namespace platform
+}  // namespace verprobe

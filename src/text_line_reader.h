@@ -1,0 +1,38 @@
+// TextLineReader: hands a file's decoded text out as line pieces.
+// A piece ends just after its line feed, after capacity - 1 bytes, or
+// where the data ends, and is followed by a zero byte.
+#ifndef VERPROBE_TEXT_LINE_READER_H
+#define VERPROBE_TEXT_LINE_READER_H
+
+#include <stdint.h>
+
+#include "text_handle.h"
+
+namespace verprobe {
+
+const uint16_t kReaderBufferSize = 512;
+
+struct TextLineReader {
+    int16_t count;         // bytes in the buffer not yet handed out
+    bool failed;           // a read failed; sticky until close
+    DosTextHandle handle;  // the open file
+    uint16_t buffer_size;  // kReaderBufferSize once set up, 0 without one
+    uint8_t *buffer;       // the heap block the reader refills
+    uint8_t *position;     // next byte to hand out
+};
+
+// Opens name read-only with text decoding. Gives reader, or nullptr when
+// the file cannot be opened or the heap refuses (then nothing stays open).
+TextLineReader *open(TextLineReader *reader, const char *name);
+
+// Places the next piece in piece_buffer (capacity bytes, at least 1).
+// Gives piece_buffer, or nullptr when the data has ended or a read failed.
+uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
+                    int16_t capacity);
+
+// Releases the buffer and closes the file: 0, or -1 when the close failed.
+int16_t close(TextLineReader *reader);
+
+}  // namespace verprobe
+
+#endif

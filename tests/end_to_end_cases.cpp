@@ -1,0 +1,79 @@
+#include "end_to_end_cases.h"
+
+namespace {
+
+const std::string kVersion = "Velkorand Version 1.4";
+const std::string kStop = "Velkorand GAME.CON file.";
+
+// DOS text lines, none of them a marker, of exactly size bytes (size >= 2).
+std::string filler_lines(size_t size)
+{
+    const std::string line = "; a line of settings, not a marker\r\n";
+    std::string text;
+    while (text.size() + line.size() + 2 <= size)
+        text += line;
+    return text + std::string(size - text.size() - 2, '#') + "\r\n";
+}
+
+EndToEndCase file(const std::string &name, const std::string &bytes, int status)
+{
+    return EndToEndCase{name, bytes, "game.con", "", status};
+}
+
+std::vector<EndToEndCase> make_cases()
+{
+    std::vector<EndToEndCase> cases = {
+        {"MISSING", "", "", "", 0},
+        file("EMPTY", "", 0),
+        file("BLANKS", "\r\n\r\n\n", 0),
+        file("CRLF", kVersion + "\r\n", 1),
+        file("LF", kVersion + "\n", 1),
+        file("CRCRLF", kVersion + "\r\r\n", 1),
+        file("CRINSIDE", "Velkorand Ver\rsion 1.4\r\n", 1),
+        file("BEFORE", "[game]\r\n" + kVersion + "\r\n" + kStop + "\r\n", 1),
+        file("STOPFRST", kStop + "\r\n" + kVersion + "\r\n", 0),
+        file("STOPONLY", kStop + "\r\n", 0),
+        file("NOLF", "intro\r\n" + kVersion, 0),
+        file("NOLFCR", "intro\r\n" + kVersion + "\r", 0),
+        file("TRAILSP", kVersion + " \r\n", 0),
+        file("TRAILTAB", kVersion + "\t\r\n", 0),
+        file("LEADSP", " " + kVersion + "\r\n", 0),
+        file("CASE", "Velkorand version 1.4\r\n", 0),
+        file("LONGER", kVersion + ".1\r\n", 0),
+        file("OTHERVER", "Velkorand Version 1.3\r\n", 0),
+        file("LATER", "x\r\n" + kVersion + " \r\n" + kVersion + "\r\n", 1),
+        file("NULEND", kVersion + std::string(1, '\0') + "\r\n", 0),
+        file("NULFRONT", std::string(1, '\0') + kVersion + "\r\n", 0),
+        file("OFF255", std::string(255, '=') + kVersion + "\r\n", 1),
+        file("OFF510", std::string(510, '=') + kVersion + "\r\n", 1),
+        file("OFF254", std::string(254, '=') + kVersion + "\r\n", 0),
+        file("OFF256", std::string(256, '=') + kVersion + "\r\n", 0),
+        // 255 bytes once the carriage returns are gone.
+        file("OFF255CR", std::string(100, '=') + std::string(9, '\r') +
+                             std::string(155, '=') + kVersion + "\r\n", 1),
+        file("CTRLZ", "intro\r\n\x1a" + kVersion + "\r\n", 0),
+        file("CTRLZMID", "Velkorand Ver\x1asion 1.4\r\n", 0),
+        file("CTRLZEND", kVersion + "\r\n\x1a" + kStop + "\r\n", 1),
+        file("BYTEFF", "\xff\xfe\x80\r\n" + kVersion + "\r\n", 1),
+        // The version line's CR at offset 511, its LF at 512.
+        file("CRAT511", filler_lines(490) + kVersion + "\r\n", 1),
+        file("STOP511", filler_lines(487) + kStop + "\r\n" + kVersion + "\r\n", 0),
+        file("BIG", filler_lines(70000) + kVersion + "\r\n", 1),
+        file("BIGSTOP", filler_lines(70000) + kStop + "\r\n" + kVersion + "\r\n", 0),
+        file("BIGNONE", filler_lines(70000), 0),
+        {"UPPER", kVersion + "\r\n", "GAME.CON", "", 1},
+        {"MIXED", kVersion + "\r\n", "Game.Con", "", 1},
+        {"ARGS", kVersion + "\r\n", "game.con", "/? game.con", 1},
+        {"ARGSSTOP", kStop + "\r\n", "game.con", "1 x", 0},
+        {"ARGSNONE", "", "", "game.con", 0},
+    };
+    return cases;
+}
+
+}  // namespace
+
+const std::vector<EndToEndCase> &end_to_end_cases()
+{
+    static const std::vector<EndToEndCase> cases = make_cases();
+    return cases;
+}

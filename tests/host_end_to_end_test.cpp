@@ -1,0 +1,174 @@
+// The real host binary, run in a fresh directory per case: its status,
+// nothing on stdout or stderr, and the directory left exactly as it was.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "end_to_end_cases.h"
+
+namespace {
+
+const std::string kVersionLine = "Velkorand Version 1.4\r\n";
+
+class TempDir {
+  public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/verprobe-e2e-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() { EXPECT_EQ(system(("rm -rf '" + path_ + "'").c_str()), 0); }
+    const std::string &path() const { return path_; }
+    void write(const std::string &name, const std::string &bytes) const
+    {
+        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    }
+
+  private:
+    std::string path_;
+};
+
+// Every entry of the directory with its contents ("<dir>" for a directory).
+std::map<std::string, std::string> snapshot(const std::string &dir)
+{
+    std::map<std::string, std::string> entries;
+    DIR *d = opendir(dir.c_str());
+    for (dirent *e; (e = readdir(d)) != nullptr;) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        stat((dir + "/" + name).c_str(), &st);
+        std::ostringstream bytes;
+        if (S_ISDIR(st.st_mode))
+            bytes << "<dir>";
+        else
+            bytes << std::ifstream(dir + "/" + name, std::ios::binary).rdbuf();
+        entries[name] = bytes.str();
+    }
+    closedir(d);
+    return entries;
+}
+
+struct Run {
+    int status;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the probe in dir with the given words as its arguments.
+Run run_probe(const std::string &dir, const std::string &arguments)
+{
+    std::vector<std::string> words = {VERPROBE_BINARY};
+    std::istringstream split(arguments);
+    for (std::string w; split >> w;)
+        words.push_back(w);
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(dir.c_str()) == 0)
+            execv(argv[0], argv.data());
+        _exit(99);
+    }
+    close(out[1]);
+    std::string output;
+    char chunk[256];
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, n);
+    close(out[0]);
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    EXPECT_TRUE(WIFEXITED(wait_status));
+    return Run{WEXITSTATUS(wait_status), output};
+}
+
+// Runs the probe in dir and checks all it must leave as it found.
+void expect_status(const TempDir &dir, const std::string &arguments, int status,
+                   const std::string &what)
+{
+    auto before = snapshot(dir.path());
+    Run run = run_probe(dir.path(), arguments);
+    EXPECT_EQ(run.status, status) << what;
+    EXPECT_EQ(run.output, "") << what;
+    EXPECT_EQ(snapshot(dir.path()), before) << what << ": directory changed";
+}
+
+TEST(HostBinary, EveryEndToEndCase)
+{
+    for (const EndToEndCase &c : end_to_end_cases()) {
+        TempDir dir;
+        if (!c.stored_name.empty())
+            dir.write(c.stored_name, c.bytes);
+        expect_status(dir, c.arguments, c.status, c.name);
+    }
+}
+
+TEST(HostBinary, ExactNameWinsOverOtherCases)
+{
+    TempDir dir;
+    dir.write("game.con", "nothing here\r\n");
+    dir.write("GAME.CON", kVersionLine);
+    expect_status(dir, "", 0, "exact name first");
+}
+
+TEST(HostBinary, LeastNameInByteOrderAmongCaseVariants)
+{
+    TempDir dir;
+    dir.write("Game.con", "nothing here\r\n");
+    dir.write("GAME.CON", kVersionLine);  // "GAME.CON" < "Game.con"
+    dir.write("gAME.CON", "nothing here\r\n");
+    expect_status(dir, "", 1, "GAME.CON chosen");
+}
+
+TEST(HostBinary, NamesThatOnlyLookAlikeAreNotTaken)
+{
+    TempDir dir;
+    dir.write("game.con ", kVersionLine);
+    dir.write("game.co", kVersionLine);
+    dir.write("game.conf", kVersionLine);
+    expect_status(dir, "", 0, "no case variant of game.con");
+}
+
+TEST(HostBinary, UnreadableGameConGivesZero)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir.path() + "/game.con").c_str(), 0755), 0);
+    expect_status(dir, "", 0, "a directory named game.con");
+
+    TempDir upper;
+    ASSERT_EQ(mkdir((upper.path() + "/GAME.CON").c_str(), 0755), 0);
+    expect_status(upper, "", 0, "a directory named GAME.CON");
+}
+
+TEST(HostBinary, EnvironmentIsIgnored)
+{
+    TempDir dir;
+    dir.write("game.con", kVersionLine);
+    setenv("GAME_CON", "x", 1);
+    setenv("POSIXLY_CORRECT", "1", 1);
+    expect_status(dir, "", 1, "extra environment");
+    unsetenv("GAME_CON");
+    unsetenv("POSIXLY_CORRECT");
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The decoded read: carriage returns dropped, the first Ctrl-Z final,
+// whatever the sizes of the requests and of the raw chunks.
+#include "text_handle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+
+using verprobe::DosTextHandle;
+
+namespace {
+
+const int kEnd = 0;
+const int kFail = -1;
+
+// One call's outcome: the bytes delivered, or 0 (end) / -1 (failure).
+struct Delivery {
+    std::string bytes;
+    int result;
+};
+
+Delivery read_once(DosTextHandle *text, uint16_t count)
+{
+    std::vector<uint8_t> buffer(count + 1, 0xAB);
+    int16_t n = verprobe::read_decoded(text, buffer.data(), count);
+    EXPECT_EQ(buffer[count], 0xAB) << "wrote past the requested count";
+    if (n <= 0)
+        return Delivery{"", n};
+    EXPECT_LE(n, count);
+    return Delivery{std::string(buffer.begin(), buffer.begin() + n), n};
+}
+
+DosTextHandle open_text(const std::string &file)
+{
+    fake::reset().file = file;
+    DosTextHandle text;
+    EXPECT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
+    return text;
+}
+
+struct DecodeCase {
+    const char *what;
+    std::string file;
+    uint16_t count;
+    std::vector<Delivery> deliveries;  // successive calls, the last repeated
+};
+
+class DecodedRead : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodedRead, DeliversTheCallsInOrder)
+{
+    const DecodeCase &c = GetParam();
+    DosTextHandle text = open_text(c.file);
+    for (const Delivery &want : c.deliveries) {
+        Delivery got = read_once(&text, c.count);
+        EXPECT_EQ(got.bytes, want.bytes);
+        EXPECT_EQ(got.result, want.result);
+    }
+    // The last outcome is final: ask twice more.
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(read_once(&text, c.count).result, c.deliveries.back().result);
+}
+
+const std::string kCR = "\r", kLF = "\n", kZ = "\x1a";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodedRead,
+    testing::Values(
+        DecodeCase{"two CRLF lines in one call",
+                   "one\r\ntwo\r\n", 512, {{"one\ntwo\n", 8}, {"", kEnd}}},
+        DecodeCase{"a lone CR vanishes", "a\rb", 512, {{"ab", 2}, {"", kEnd}}},
+        DecodeCase{"CR CR LF is one LF", "a\r\r\nb", 512, {{"a\nb", 3}, {"", kEnd}}},
+        DecodeCase{"CR CR LF with the first CR ending a chunk", "abc\r\r\nx", 4,
+                   {{"abc", 3}, {"\nx", 2}, {"", kEnd}}},
+        DecodeCase{"count 1, CR LF", "\r\n", 1, {{"\n", 1}, {"", kEnd}}},
+        DecodeCase{"LF as the look-ahead byte", "abc\r\nx", 4,
+                   {{"abc\n", 4}, {"x", 1}, {"", kEnd}}},
+        DecodeCase{"CR as the look-ahead byte", "abc\r\rx", 4,
+                   {{"abc", 3}, {"x", 1}, {"", kEnd}}},
+        DecodeCase{"Ctrl-Z as the look-ahead byte", "abc\r\x1ax", 4,
+                   {{"abc", 3}, {"", kEnd}}},
+        DecodeCase{"a CR that is the file's last byte", "abc\r", 4,
+                   {{"abc", 3}, {"", kEnd}}},
+        DecodeCase{"CRs only", std::string(700, '\r'), 512, {{"", kEnd}}},
+        DecodeCase{"Ctrl-Z mid-chunk", "ab\x1a" "cd\r\nef", 512,
+                   {{"ab", 2}, {"", kEnd}}},
+        DecodeCase{"Ctrl-Z first", "\x1a" "Velkorand", 512, {{"", kEnd}}},
+        DecodeCase{"Ctrl-Z opening a later chunk", "abcd\r\nef\x1a" "gh", 4,
+                   {{"abcd", 4}, {"\nef", 3}, {"", kEnd}}},
+        DecodeCase{"empty file", "", 512, {{"", kEnd}}},
+        DecodeCase{"every other byte passes", std::string("\0\n\xff\x1b\x0c", 5),
+                   512, {{std::string("\0\n\xff\x1b\x0c", 5), 5}, {"", kEnd}}}),
+    [](const testing::TestParamInfo<DecodeCase> &info) {
+        std::string name;
+        for (const char *p = info.param.what; *p; p++)
+            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+// Which raw reads are made matters as much as what is delivered.
+TEST(DecodedReadCalls, LooksAheadOneByteOnlyAfterAChunkEndingInCR)
+{
+    DosTextHandle text = open_text("abc\r\nxyz\r\r\r\r\x1a" "tail");
+    EXPECT_EQ(read_once(&text, 4).bytes, "abc\n");  // 4, then 1 for the LF
+    EXPECT_EQ(read_once(&text, 4).bytes, "xyz");    // 4 ("xyz\r"), then 1 ("\r")
+    EXPECT_EQ(read_once(&text, 4).result, kEnd);    // 4: "\r\r\x1at": Ctrl-Z
+    EXPECT_EQ(read_once(&text, 4).result, kEnd);    // the mark: no read
+    EXPECT_EQ(fake::platform().read_requests(),
+              (std::vector<uint16_t>{4, 1, 4, 1, 4}));
+}
+
+TEST(DecodedReadCalls, ChunkOfCRsOnlyReadsOnWithinOneCall)
+{
+    DosTextHandle text = open_text("\r\r\r\r\r\rab");
+    EXPECT_EQ(read_once(&text, 2).bytes, "ab");
+    // "\r\r" + look-ahead "\r", "\r\r" + look-ahead "\r", then "ab".
+    EXPECT_EQ(fake::platform().read_requests(),
+              (std::vector<uint16_t>{2, 1, 2, 1, 2}));
+}
+
+TEST(DecodedReadCalls, PlainEndOfFileAsksTheSystemAgain)
+{
+    DosTextHandle text = open_text("ab");
+    read_once(&text, 512);
+    EXPECT_EQ(read_once(&text, 512).result, kEnd);
+    EXPECT_EQ(read_once(&text, 512).result, kEnd);
+    EXPECT_EQ(fake::platform().reads(), 3);
+}
+
+TEST(DecodedReadFailure, FailedChunkReadGivesMinusOneAndLeavesTheMarkClear)
+{
+    DosTextHandle text = open_text("abc");
+    fake::platform().fail_read_at = 1;
+    EXPECT_EQ(read_once(&text, 512).result, kFail);
+    EXPECT_FALSE(text.data_ended);
+    EXPECT_EQ(read_once(&text, 512).bytes, "abc");  // a later read may succeed
+}
+
+TEST(DecodedReadFailure, FailedChunkReadAfterCRsOnlyGivesMinusOne)
+{
+    DosTextHandle text = open_text("\r\r\r\rab");
+    fake::platform().fail_read_at = 3;  // chunk "\r\r", look-ahead "\r", fail
+    EXPECT_EQ(read_once(&text, 2).result, kFail);
+}
+
+TEST(DecodedReadFailure, FailedLookAheadAddsNothing)
+{
+    DosTextHandle text = open_text("abc\r\nx");
+    fake::platform().fail_read_at = 2;  // the look-ahead read
+    EXPECT_EQ(read_once(&text, 4).bytes, "abc");
+    EXPECT_EQ(read_once(&text, 4).bytes, "\nx");  // the LF comes with the next chunk
+}
+
+TEST(DecodedReadFailure, FailedLookAheadAfterCRsOnlyReadsTheNextChunk)
+{
+    DosTextHandle text = open_text("\r\r\nab");
+    fake::platform().fail_read_at = 2;
+    EXPECT_EQ(read_once(&text, 2).bytes, "\na");
+}
+
+TEST(DosTextHandle, OpenFailureAndClose)
+{
+    fake::reset().file_exists = false;
+    DosTextHandle text;
+    EXPECT_EQ(verprobe::open_for_reading(&text, "game.con"), -1);
+    EXPECT_EQ(fake::platform().opens, 0);
+
+    text = open_text("x");
+    EXPECT_EQ(fake::platform().opened_name, "game.con");
+    fake::platform().close_fails = true;
+    EXPECT_EQ(verprobe::close(&text), -1);
+    EXPECT_EQ(fake::platform().closes, 1);
+}
+
+// Any file, any request sizes, any raw chunk sizes: the concatenated
+// deliveries are the bytes before the first Ctrl-Z, less every CR.
+std::string reference_decode(const std::string &file)
+{
+    std::string out;
+    for (char c : file) {
+        if (c == '\x1a')
+            break;
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+TEST(DecodedReadProperty, RandomFilesAndChunkSizesDecodeLikeTheReference)
+{
+    std::mt19937 rng(20261212);
+    const char alphabet[] = {'\r', '\r', '\n', '\x1a', 'a', '\0', '\xff'};
+    for (int round = 0; round < 3000; round++) {
+        std::string file(rng() % 40, 'x');
+        for (char &c : file)
+            c = rng() % 8 == 0 ? '\x1a' : alphabet[rng() % (sizeof alphabet)];
+        if (rng() % 2)
+            file.erase(std::remove(file.begin(), file.end(), '\x1a'), file.end());
+        uint16_t count = static_cast<uint16_t>(1 + rng() % 6);
+        DosTextHandle text = open_text(file);
+        for (int i = 0; i < 60; i++)
+            fake::platform().read_sizes.push_back(static_cast<uint16_t>(1 + rng() % 5));
+        std::string got;
+        Delivery d;
+        while ((d = read_once(&text, count)).result > 0)
+            got += d.bytes;
+        ASSERT_EQ(d.result, kEnd);
+        ASSERT_EQ(got, reference_decode(file)) << "round " << round;
+    }
+}
+
+}  // namespace
