@@ -3,7 +3,7 @@
 # Elsewhere it only says which packages are missing.
 
 # The Debian packages the build and the tests need.
-VERPROBE_PACKAGES="cmake make g++ libgtest-dev libgmock-dev"
+VERPROBE_PACKAGES="cmake make g++ binutils libgtest-dev libgmock-dev dosbox"
 
 verprobe_install_missing() {
     missing=""

@@ -1,7 +1,5 @@
 // The real host binary, run in a fresh directory per case: its status,
 // nothing on stdout or stderr, and the directory left exactly as it was.
-#include <dirent.h>
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "case_directories.h"
 #include "end_to_end_cases.h"
 
 namespace {
@@ -32,34 +29,12 @@ class TempDir {
     const std::string &path() const { return path_; }
     void write(const std::string &name, const std::string &bytes) const
     {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+        write_file(path_ + "/" + name, bytes);
     }
 
   private:
     std::string path_;
 };
-
-// Every entry of the directory with its contents ("<dir>" for a directory).
-std::map<std::string, std::string> snapshot(const std::string &dir)
-{
-    std::map<std::string, std::string> entries;
-    DIR *d = opendir(dir.c_str());
-    for (dirent *e; (e = readdir(d)) != nullptr;) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        struct stat st;
-        stat((dir + "/" + name).c_str(), &st);
-        std::ostringstream bytes;
-        if (S_ISDIR(st.st_mode))
-            bytes << "<dir>";
-        else
-            bytes << std::ifstream(dir + "/" + name, std::ios::binary).rdbuf();
-        entries[name] = bytes.str();
-    }
-    closedir(d);
-    return entries;
-}
 
 struct Run {
     int status;

@@ -1,0 +1,99 @@
+#include "case_directories.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+DirectorySnapshot snapshot(const std::string &dir)
+{
+    DirectorySnapshot entries;
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr)
+        return entries;
+    for (dirent *e; (e = readdir(d)) != nullptr;) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = dir + "/" + name;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            entries[name] = "<dir>";
+            for (const auto &inner : snapshot(path))
+                entries[name + "/" + inner.first] = inner.second;
+        } else {
+            entries[name] = read_file(path);
+        }
+    }
+    closedir(d);
+    return entries;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ostringstream bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (in)
+        bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cases)
+{
+    mkdir((root + "/C").c_str(), 0755);
+    mkdir((root + "/OUT").c_str(), 0755);
+    for (const EndToEndCase &c : cases) {
+        std::string dir = root + "/C/" + c.name;
+        mkdir(dir.c_str(), 0755);
+        if (!c.stored_name.empty())
+            write_file(dir + "/" + c.stored_name, c.bytes);
+    }
+}
+
+std::string batch_file(const std::vector<EndToEndCase> &cases,
+                       const std::string &root, const std::string &program)
+{
+    const std::string results = " >> " + root + "RESULTS.TXT\r\n";
+    std::string text = "@ECHO OFF\r\n";
+    int label = 0;
+    for (const EndToEndCase &c : cases) {
+        std::string next = "NEXT" + std::to_string(++label);
+        text += "CD " + root + "C\\" + c.name + "\r\n";
+        text += program + (c.arguments.empty() ? "" : " " + c.arguments) +
+                " >> " + root + "OUT\\" + c.name + ".TXT\r\n";
+        // IF ERRORLEVEL n holds for n and above: test from the top down.
+        for (int level = 2; level >= 1; level--) {
+            std::string l = std::to_string(level);
+            text += "IF ERRORLEVEL " + l + " ECHO " + c.name + " " + l + results;
+            text += "IF ERRORLEVEL " + l + " GOTO " + next + "\r\n";
+        }
+        text += "ECHO " + c.name + " 0" + results;
+        text += ":" + next + "\r\n";
+    }
+    text += "CD " + root + "\r\n";
+    text += "ECHO DONE" + results;
+    return text;
+}
+
+BatchResults read_results(const std::string &root)
+{
+    BatchResults results;
+    std::istringstream lines(read_file(root + "/RESULTS.TXT"));
+    std::string name;
+    while (lines >> name) {
+        if (name == "DONE") {
+            results.done = true;
+            continue;
+        }
+        int status = -1;
+        lines >> status;
+        results.statuses[name] = status;
+    }
+    return results;
+}

@@ -1,0 +1,40 @@
+// Running the end-to-end table through a batch file: one directory per
+// case, a batch file that runs the probe in each and records its
+// errorlevel, and the results read back. Used for every binary that runs
+// under another system's command interpreter (DOS, Windows).
+#ifndef VERPROBE_TESTS_CASE_DIRECTORIES_H
+#define VERPROBE_TESTS_CASE_DIRECTORIES_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "end_to_end_cases.h"
+
+// Every entry below dir with its contents ("<dir>" for a directory).
+using DirectorySnapshot = std::map<std::string, std::string>;
+DirectorySnapshot snapshot(const std::string &dir);
+
+// Writes each case's file into root/C/<name>/ and makes root/OUT/.
+void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cases);
+
+// A batch file (CR LF lines) that, for each case, changes into its
+// directory, runs program with the case's arguments, its output appended
+// to OUT\<name>.TXT, and appends "<name> <errorlevel>" to RESULTS.TXT,
+// then appends "DONE". root is how the batch names the top directory
+// ("\" under DOS); program is a command naming the probe.
+std::string batch_file(const std::vector<EndToEndCase> &cases,
+                       const std::string &root, const std::string &program);
+
+// What the batch recorded.
+struct BatchResults {
+    std::map<std::string, int> statuses;  // by case name
+    bool done = false;                     // the batch ran to its end
+};
+BatchResults read_results(const std::string &root);
+
+// Reads a whole file; "" when it does not exist.
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &bytes);
+
+#endif
