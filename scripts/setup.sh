@@ -3,7 +3,7 @@
 # Elsewhere it only says which packages are missing.
 
 # The Debian packages the build and the tests need.
-VERPROBE_PACKAGES="cmake make g++ binutils libgtest-dev libgmock-dev dosbox"
+VERPROBE_PACKAGES="cmake make g++ binutils libgtest-dev libgmock-dev dosbox g++-mingw-w64-x86-64 wine wine64"
 
 verprobe_install_missing() {
     missing=""

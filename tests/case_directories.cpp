@@ -1,7 +1,10 @@
 #include "case_directories.h"
 
 #include <dirent.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -96,4 +99,32 @@ BatchResults read_results(const std::string &root)
         results.statuses[name] = status;
     }
     return results;
+}
+
+void expect_results(const std::string &root, const std::vector<EndToEndCase> &cases)
+{
+    BatchResults results = read_results(root);
+    EXPECT_TRUE(results.done) << "the batch file did not run to its end";
+    EXPECT_EQ(results.statuses.size(), cases.size());
+    for (const EndToEndCase &c : cases) {
+        auto found = results.statuses.find(c.name);
+        if (found == results.statuses.end()) {
+            ADD_FAILURE() << c.name << " was not run";
+            continue;
+        }
+        EXPECT_EQ(found->second, c.status) << c.name;
+        EXPECT_EQ(read_file(root + "/OUT/" + c.name + ".TXT"), "")
+            << c.name << ": the probe wrote to its output";
+    }
+}
+
+std::string make_temp_dir(const std::string &prefix)
+{
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    return mkdtemp(&pattern[0]);
+}
+
+void remove_dir(const std::string &dir)
+{
+    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }

@@ -33,6 +33,14 @@ struct BatchResults {
 };
 BatchResults read_results(const std::string &root);
 
+// Checks what the batch recorded against the table: it ran to its end,
+// every case gave its status, and the probe wrote nothing to its output.
+void expect_results(const std::string &root, const std::vector<EndToEndCase> &cases);
+
+// A new empty directory under the system's temporary directory.
+std::string make_temp_dir(const std::string &prefix);
+void remove_dir(const std::string &dir);
+
 // Reads a whole file; "" when it does not exist.
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);

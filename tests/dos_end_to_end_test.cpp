@@ -1,7 +1,6 @@
 // VERPROBE.COM under DOSBox: one batch file runs it in a directory per case
 // of the shared table and records IF ERRORLEVEL into a results file.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +30,6 @@ bool is_dos_directory_name(const std::string &name)
     return true;
 }
 
-std::string make_temp_dir()
-{
-    char pattern[] = "/tmp/verprobe-dos-XXXXXX";
-    return mkdtemp(pattern);
-}
-
 // Runs RUN.BAT in root, mounted as C:, in a headless DOSBox of its own.
 int run_dosbox(const std::string &root)
 {
@@ -54,7 +47,7 @@ TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
     for (const EndToEndCase &c : cases)
         ASSERT_TRUE(is_dos_directory_name(c.name)) << c.name;
 
-    std::string root = make_temp_dir();
+    std::string root = make_temp_dir("verprobe-dos");
     write_file(root + "/VERPROBE.COM", read_file(VERPROBE_COM));
     lay_out_cases(root, cases);
     // The sample batch file as users would run it, once each way.
@@ -67,22 +60,13 @@ TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
     DirectorySnapshot before = snapshot(root + "/C");
 
     ASSERT_EQ(run_dosbox(root), 0) << "DOSBox failed or timed out; see dosbox.log";
-    BatchResults results = read_results(root);
-    ASSERT_TRUE(results.done) << "the batch file did not run to its end";
-    EXPECT_EQ(results.statuses.size(), cases.size());
-    for (const EndToEndCase &c : cases) {
-        auto found = results.statuses.find(c.name);
-        ASSERT_NE(found, results.statuses.end()) << c.name << " not run";
-        EXPECT_EQ(found->second, c.status) << c.name;
-        EXPECT_EQ(read_file(root + "/OUT/" + c.name + ".TXT"), "")
-            << c.name << ": the probe wrote to standard output";
-    }
+    expect_results(root, cases);
     EXPECT_EQ(snapshot(root + "/C"), before) << "a case directory changed";
     EXPECT_EQ(read_file(root + "/CHECK14.TXT"),
               "GAME.CON declares version 1.4.\r\nGAME.CON is not version 1.4.\r\n");
 
     if (!HasFailure()) {  // a failed run's directory is kept for a look
-        EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+        remove_dir(root);
     }
 }
 

@@ -20,12 +20,8 @@ const std::string kVersionLine = "Velkorand Version 1.4\r\n";
 
 class TempDir {
   public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/verprobe-e2e-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { EXPECT_EQ(system(("rm -rf '" + path_ + "'").c_str()), 0); }
+    TempDir() : path_(make_temp_dir("verprobe-host")) {}
+    ~TempDir() { remove_dir(path_); }
     const std::string &path() const { return path_; }
     void write(const std::string &name, const std::string &bytes) const
     {

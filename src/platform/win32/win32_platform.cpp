@@ -1,0 +1,66 @@
+// The probe's system calls on Windows: CreateFileA, one ReadFile per read,
+// CloseHandle, and the process heap. No C runtime: the program starts at
+// probe_start and ends with ExitProcess.
+#include <windows.h>
+
+#include "../../version_probe.h"
+#include "../platform.h"
+
+namespace verprobe {
+namespace platform {
+
+// Windows handles do not fit the probe's 16-bit handles: the probe sees
+// the index of a slot here instead.
+static HANDLE open_files[4];
+
+int16_t open_existing(const char *name)
+{
+    int16_t slot = 0;
+    while (open_files[slot] != nullptr) {
+        if (++slot == sizeof open_files / sizeof open_files[0])
+            return -1;
+    }
+    // Read access to an existing file only. Others may go on reading and
+    // writing it, as they could beside a DOS compatibility-mode reader.
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    open_files[slot] = file;
+    return slot;
+}
+
+int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
+{
+    DWORD got = 0;
+    if (!ReadFile(open_files[handle], buffer, count, &got, nullptr))
+        return -1;
+    return static_cast<int16_t>(got);
+}
+
+int16_t close(int16_t handle)
+{
+    BOOL closed = CloseHandle(open_files[handle]);
+    open_files[handle] = nullptr;
+    return closed ? 0 : -1;
+}
+
+void *allocate_block(uint16_t size)
+{
+    return HeapAlloc(GetProcessHeap(), 0, size);
+}
+
+void release_block(void *block)
+{
+    HeapFree(GetProcessHeap(), 0, block);
+}
+
+}  // namespace platform
+}  // namespace verprobe
+
+// The entry point: the status becomes the process's exit code, which is
+// the errorlevel a batch file tests.
+extern "C" void probe_start()
+{
+    ExitProcess(verprobe::run_version_probe());
+}
