@@ -101,9 +101,26 @@ BatchResults read_results(const std::string &root)
     return results;
 }
 
-void expect_results(const std::string &root, const std::vector<EndToEndCase> &cases)
+BatchRun prepare_batch_run(const std::string &prefix,
+                           const std::vector<EndToEndCase> &cases,
+                           const std::map<std::string, std::string> &files,
+                           const std::string &batch_name,
+                           const std::string &batch_text)
 {
-    BatchResults results = read_results(root);
+    BatchRun run;
+    run.root = make_temp_dir(prefix);
+    for (const auto &file : files)
+        write_file(run.root + "/" + file.first, read_file(file.second));
+    lay_out_cases(run.root, cases);
+    write_file(run.root + "/" + batch_name, batch_text);
+    run.cases_before = snapshot(run.root + "/C");
+    return run;
+}
+
+void check_batch_run(const BatchRun &run, const std::vector<EndToEndCase> &cases,
+                     const std::string &sample_output)
+{
+    BatchResults results = read_results(run.root);
     EXPECT_TRUE(results.done) << "the batch file did not run to its end";
     EXPECT_EQ(results.statuses.size(), cases.size());
     for (const EndToEndCase &c : cases) {
@@ -113,9 +130,13 @@ void expect_results(const std::string &root, const std::vector<EndToEndCase> &ca
             continue;
         }
         EXPECT_EQ(found->second, c.status) << c.name;
-        EXPECT_EQ(read_file(root + "/OUT/" + c.name + ".TXT"), "")
+        EXPECT_EQ(read_file(run.root + "/OUT/" + c.name + ".TXT"), "")
             << c.name << ": the probe wrote to its output";
     }
+    EXPECT_EQ(snapshot(run.root + "/C"), run.cases_before) << "a case directory changed";
+    EXPECT_EQ(read_file(run.root + "/SAMPLE.TXT"), sample_output);
+    if (!testing::Test::HasFailure())
+        remove_dir(run.root);
 }
 
 std::string make_temp_dir(const std::string &prefix)

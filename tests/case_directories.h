@@ -33,9 +33,26 @@ struct BatchResults {
 };
 BatchResults read_results(const std::string &root);
 
-// Checks what the batch recorded against the table: it ran to its end,
-// every case gave its status, and the probe wrote nothing to its output.
-void expect_results(const std::string &root, const std::vector<EndToEndCase> &cases);
+// A directory laid out for one batch run of the whole table.
+struct BatchRun {
+    std::string root;
+    DirectorySnapshot cases_before;  // root/C as it was before the run
+};
+
+// A new temporary directory holding the cases, copies of the given files
+// (name in the directory -> path of the source) and the batch file.
+BatchRun prepare_batch_run(const std::string &prefix,
+                           const std::vector<EndToEndCase> &cases,
+                           const std::map<std::string, std::string> &files,
+                           const std::string &batch_name,
+                           const std::string &batch_text);
+
+// Checks what the batch left against the table: it ran to its end, every
+// case gave its status, the probe wrote nothing to its output, the case
+// directories are unchanged, and SAMPLE.TXT holds sample_output. The
+// directory is removed when all held, and kept for a look otherwise.
+void check_batch_run(const BatchRun &run, const std::vector<EndToEndCase> &cases,
+                     const std::string &sample_output);
 
 // A new empty directory under the system's temporary directory.
 std::string make_temp_dir(const std::string &prefix);

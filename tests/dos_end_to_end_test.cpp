@@ -18,6 +18,13 @@ const char kDosboxConf[] =
     "[mixer]\nnosound=true\n"
     "[speaker]\npcspeaker=false\n";
 
+// The sample batch file as users run it: the probe on the PATH, in a
+// directory with a version 1.4 file, then in one with an older file.
+const char kRunSample[] =
+    "PATH C:\\;Z:\\\r\n"
+    "CD \\C\\CRLF\r\nZ:\\COMMAND.COM /C \\CHECK14.BAT >> \\SAMPLE.TXT\r\n"
+    "CD \\C\\STOPFRST\r\nZ:\\COMMAND.COM /C \\CHECK14.BAT >> \\SAMPLE.TXT\r\n";
+
 // The shared table's names are the case directories: DOS needs them 8.3.
 bool is_dos_directory_name(const std::string &name)
 {
@@ -47,27 +54,13 @@ TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
     for (const EndToEndCase &c : cases)
         ASSERT_TRUE(is_dos_directory_name(c.name)) << c.name;
 
-    std::string root = make_temp_dir("verprobe-dos");
-    write_file(root + "/VERPROBE.COM", read_file(VERPROBE_COM));
-    lay_out_cases(root, cases);
-    // The sample batch file as users would run it, once each way.
-    write_file(root + "/CHECK14.BAT", read_file(CHECK14_BAT));
-    write_file(root + "/RUN.BAT",
-               batch_file(cases, "\\", "\\VERPROBE.COM") +
-                   "PATH C:\\;Z:\\\r\n"
-                   "CD \\C\\CRLF\r\nZ:\\COMMAND.COM /C \\CHECK14.BAT >> \\CHECK14.TXT\r\n"
-                   "CD \\C\\STOPFRST\r\nZ:\\COMMAND.COM /C \\CHECK14.BAT >> \\CHECK14.TXT\r\n");
-    DirectorySnapshot before = snapshot(root + "/C");
-
-    ASSERT_EQ(run_dosbox(root), 0) << "DOSBox failed or timed out; see dosbox.log";
-    expect_results(root, cases);
-    EXPECT_EQ(snapshot(root + "/C"), before) << "a case directory changed";
-    EXPECT_EQ(read_file(root + "/CHECK14.TXT"),
-              "GAME.CON declares version 1.4.\r\nGAME.CON is not version 1.4.\r\n");
-
-    if (!HasFailure()) {  // a failed run's directory is kept for a look
-        remove_dir(root);
-    }
+    BatchRun run = prepare_batch_run(
+        "verprobe-dos", cases,
+        {{"VERPROBE.COM", VERPROBE_COM}, {"CHECK14.BAT", CHECK14_BAT}}, "RUN.BAT",
+        batch_file(cases, "\\", "\\VERPROBE.COM") + kRunSample);
+    ASSERT_EQ(run_dosbox(run.root), 0) << "DOSBox failed or timed out; see dosbox.log";
+    check_batch_run(run, cases,
+                    "GAME.CON declares version 1.4.\r\nGAME.CON is not version 1.4.\r\n");
 }
 
 }  // namespace
