@@ -2,12 +2,8 @@
 # packages that are missing, then configures and builds everything.
 # Elsewhere it only says which packages are missing.
 
-# The Debian packages the build and the tests need: clang with its
-# sanitizer and libFuzzer runtimes for the sanitized tree and the fuzzer,
-# llvm-14 for the long fuzz run's coverage report, strace and valgrind for
-# the real binary's fault and memory checks, hyperfine for the benchmarks.
-VERPROBE_PACKAGES="cmake make g++ libgtest-dev libgmock-dev clang libclang-rt-14-dev llvm-14
-    strace valgrind hyperfine"
+# The Debian packages the build and the tests need.
+VERPROBE_PACKAGES="cmake make g++ libgtest-dev libgmock-dev"
 
 verprobe_install_missing() {
     missing=""
@@ -38,16 +34,26 @@ verprobe_build() {
     verprobe_build_tree build
 }
 
+# The trees besides the default one build the host binary alone: the
+# programs for other systems, where there are any, come from the default.
+VERPROBE_HOST_ONLY="-DVERPROBE_DOS=OFF -DVERPROBE_WIN32=OFF"
+
 # The dynamically linked host binary, as a packager would build it.
 verprobe_build_dynamic() {
-    verprobe_build_tree build-dyn -DVERPROBE_STATIC=OFF
+    verprobe_build_tree build-dyn -DVERPROBE_STATIC=OFF $VERPROBE_HOST_ONLY
 }
+
+# And for the trees below, the long fuzz run and the benchmarks: clang with
+# its sanitizer and libFuzzer runtimes, llvm-14 for the coverage report,
+# strace and valgrind for the real binary's fault and memory checks,
+# hyperfine for the timings.
+VERPROBE_PACKAGES="$VERPROBE_PACKAGES clang libclang-rt-14-dev llvm-14 strace valgrind hyperfine"
 
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer on everything,
 # and the fuzzer.
 VERPROBE_SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 verprobe_build_sanitized() {
     CC=clang CXX=clang++ verprobe_build_tree build-asan -DVERPROBE_STATIC=OFF \
-        -DVERPROBE_FUZZ=ON -DCMAKE_C_FLAGS="$VERPROBE_SANITIZE" \
+        $VERPROBE_HOST_ONLY -DVERPROBE_FUZZ=ON -DCMAKE_C_FLAGS="$VERPROBE_SANITIZE" \
         -DCMAKE_CXX_FLAGS="$VERPROBE_SANITIZE"
 }

@@ -6,7 +6,7 @@
 # reader's single 512-byte block (none at all when nothing was opened).
 # Usage: valgrind_memcheck.sh PROBE EXAMPLES_DIR
 set -u
-probe=$1
+probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 examples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
