@@ -3,6 +3,7 @@
 #include "text_handle.h"
 
 #include "platform/platform.h"
+#include "word_scan.h"
 
 namespace verprobe {
 
@@ -28,17 +29,37 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
     return n < 0 ? -1 : n;
 }
 
-// Decodes one byte at *written; false when it is the Ctrl-Z that ends the data.
-static bool decode_byte(DosTextHandle *text, uint8_t byte, uint8_t *buffer,
-                        int16_t *written)
+// Decodes from..end in place to out onwards (out never ahead of from) and
+// gives where the writing stopped. A Ctrl-Z sets the end-of-data mark and
+// ends the decoding there. Words that hold neither a CR nor a Ctrl-Z move
+// whole; a word that holds one is taken byte by byte up to its first CR.
+static uint8_t *decode(DosTextHandle *text, const uint8_t *from,
+                       const uint8_t *end, uint8_t *out)
 {
-    if (byte == kCtrlZ) {
-        text->data_ended = true;
-        return false;
+    while (from != end) {
+        const uint8_t *stop = end;
+        if (kScanByWords && end - from >= kWordSize) {
+            Word word = load_word(from);
+            if (!word_holds(word, kCarriageReturn) && !word_holds(word, kCtrlZ)) {
+                store_word(out, word);
+                out += kWordSize;
+                from += kWordSize;
+                continue;
+            }
+            stop = from + kWordSize;
+        }
+        while (from != stop) {
+            uint8_t byte = *from++;
+            if (byte == kCarriageReturn)
+                break;
+            if (byte == kCtrlZ) {
+                text->data_ended = true;
+                return out;
+            }
+            *out++ = byte;
+        }
     }
-    if (byte != kCarriageReturn)
-        buffer[(*written)++] = byte;
-    return true;
+    return out;
 }
 
 int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count)
@@ -50,21 +71,17 @@ int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count)
         if (raw <= 0)
             return raw;
         uint8_t last = buffer[raw - 1];
-        int16_t written = 0;
-        for (int16_t i = 0; i < raw; i++) {
-            if (!decode_byte(text, buffer[i], buffer, &written))
-                return written;
-        }
+        uint8_t *out = decode(text, buffer, buffer + raw, buffer);
         // A CR at the end of a chunk is resolved by a one-byte look-ahead
         // read, so that a CR LF pair split between chunks still gives its
         // LF in this call. A failed or empty look-ahead adds nothing.
-        if (last == kCarriageReturn) {
+        if (last == kCarriageReturn && !text->data_ended) {
             uint8_t ahead;
-            if (read_raw(text, &ahead, 1) == 1 &&
-                !decode_byte(text, ahead, buffer, &written))
-                return written;
+            if (read_raw(text, &ahead, 1) == 1)
+                out = decode(text, &ahead, &ahead + 1, out);
         }
-        if (written > 0)
+        int16_t written = static_cast<int16_t>(out - buffer);
+        if (written > 0 || text->data_ended)
             return written;
         // Only carriage returns so far: read on.
     }

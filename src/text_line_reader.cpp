@@ -3,11 +3,11 @@
 #include "text_line_reader.h"
 
 #include "platform/platform.h"
+#include "word_scan.h"
 
 namespace verprobe {
 
-static const int16_t kLineFeed = 0x0A;
-static const int16_t kNoByte = -1;
+static const uint8_t kLineFeed = 0x0A;
 
 // Fills the buffer with the next decoded bytes; false when none came.
 static bool refill(TextLineReader *reader)
@@ -25,18 +25,11 @@ static bool refill(TextLineReader *reader)
     return false;
 }
 
-// The next byte, refilling when the buffer is empty; kNoByte at the end of
-// the data or once a read has failed (a failed reader reads no more).
-static int16_t fetch_byte(TextLineReader *reader)
+// True when the buffer holds a byte, refilling it when empty; false at the
+// end of the data or once a read has failed (a failed reader reads no more).
+static bool has_bytes(TextLineReader *reader)
 {
-    for (;;) {
-        if (reader->count > 0) {
-            reader->count--;
-            return *reader->position++;
-        }
-        if (reader->failed || !refill(reader))
-            return kNoByte;
-    }
+    return reader->count > 0 || (!reader->failed && refill(reader));
 }
 
 TextLineReader *open(TextLineReader *reader, const char *name)
@@ -63,25 +56,35 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
     if (capacity < 1)
         return nullptr;  // not even room for the terminating zero
     uint8_t *write_point = piece_buffer;
-    int16_t room = capacity;
-    int16_t byte = kNoByte;
-    bool ran_dry = false;
-    while (byte != kLineFeed && --room > 0) {
-        // Straight from the buffer while it holds bytes: no call per byte.
-        if (reader->count > 0) {
-            reader->count--;
-            byte = *reader->position++;
-        } else {
-            byte = fetch_byte(reader);
-            if (byte == kNoByte) {
-                ran_dry = true;
-                break;
-            }
+    uint8_t *const limit = piece_buffer + (capacity - 1);  // leaves room for the zero
+    bool line_ended = false;
+    while (!line_ended && write_point != limit) {
+        if (!has_bytes(reader)) {
+            if (write_point == piece_buffer)
+                return nullptr;  // the piece buffer is left untouched
+            break;
         }
-        *write_point++ = static_cast<uint8_t>(byte);
+        // Straight from the buffer, up to a line feed, the end of the room
+        // or the end of the buffered bytes: whole words while they hold no
+        // line feed, then byte by byte.
+        int16_t room = static_cast<int16_t>(limit - write_point);
+        uint8_t *from = reader->position;
+        const uint8_t *const end = from + (reader->count < room ? reader->count : room);
+        while (kScanByWords && end - from >= kWordSize &&
+               !word_holds(load_word(from), kLineFeed)) {
+            store_word(write_point, load_word(from));
+            from += kWordSize;
+            write_point += kWordSize;
+        }
+        uint8_t byte = 0;
+        while (from != end && byte != kLineFeed) {
+            byte = *from++;
+            *write_point++ = byte;
+        }
+        reader->count = static_cast<int16_t>(reader->count - (from - reader->position));
+        reader->position = from;
+        line_ended = byte == kLineFeed;
     }
-    if (ran_dry && write_point == piece_buffer)
-        return nullptr;  // the piece buffer is left untouched
     *write_point = 0;
     if (reader->failed)
         return nullptr;  // a piece cut short by a failed read is dropped

@@ -1,7 +1,5 @@
 #include "fake_platform.h"
 
-#include <gtest/gtest.h>
-
 #include <string.h>
 
 #include <algorithm>
@@ -11,6 +9,13 @@
 namespace fake {
 
 static Platform the_platform;
+
+// A misuse of the platform by the code under test, told to the harness.
+static void expect(bool holds, const char *what)
+{
+    if (!holds)
+        report_fault(what);
+}
 
 Platform &platform()
 {
@@ -53,7 +58,7 @@ int16_t open_existing(const char *name)
     int16_t result = p.file_exists ? fake::kHandle : -1;
     p.calls.push_back(Call{CallKind::Open, 0, result});
     if (result >= 0) {
-        EXPECT_EQ(p.opens, p.closes) << "opened while still open";
+        fake::expect(p.opens == p.closes, "opened while still open");
         p.opens++;
         p.offset = 0;
     }
@@ -63,8 +68,8 @@ int16_t open_existing(const char *name)
 int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
 {
     fake::Platform &p = fake::platform();
-    EXPECT_EQ(handle, fake::kHandle);
-    EXPECT_EQ(p.opens, p.closes + 1) << "read on a file that is not open";
+    fake::expect(handle == fake::kHandle, "read with a handle never given");
+    fake::expect(p.opens == p.closes + 1, "read on a file that is not open");
     size_t index = static_cast<size_t>(p.reads());
     int16_t result;
     if (static_cast<int>(index) + 1 == p.fail_read_at) {
@@ -85,8 +90,8 @@ int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
 int16_t close(int16_t handle)
 {
     fake::Platform &p = fake::platform();
-    EXPECT_EQ(handle, fake::kHandle);
-    EXPECT_EQ(p.opens, p.closes + 1) << "close of a file that is not open";
+    fake::expect(handle == fake::kHandle, "close of a handle never given");
+    fake::expect(p.opens == p.closes + 1, "close of a file that is not open");
     p.closes++;
     int16_t result = p.close_fails ? -1 : 0;
     p.calls.push_back(Call{CallKind::Close, 0, result});
@@ -107,7 +112,7 @@ void release_block(void *block)
 {
     fake::Platform &p = fake::platform();
     p.calls.push_back(Call{CallKind::Release, 0, 0});
-    EXPECT_GT(p.blocks_held, 0) << "release of a block never given";
+    fake::expect(p.blocks_held > 0, "release of a block never given");
     p.blocks_held--;
     delete[] static_cast<uint8_t *>(block);
 }

@@ -47,6 +47,11 @@ Platform &reset();
 // The fake's handle number: any other handle reaching it is a fault.
 const int16_t kHandle = 7;
 
+// Told of every misuse of the platform (a read on a closed file, a release
+// of a block never given...). Each harness links its own: the unit tests
+// record a test failure, the fuzzer stops on the spot.
+void report_fault(const char *what);
+
 }  // namespace fake
 
 #endif

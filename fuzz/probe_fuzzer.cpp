@@ -1,0 +1,119 @@
+// libFuzzer target: arbitrary file bytes, read through an arbitrary schedule
+// of raw read sizes and one failing read, by the whole probe and by the line
+// reader alone; both held against the whole-file reference: the status, the
+// pieces, and every system read with its size and result.
+//
+// Input: byte 0 is the failing read (1-based; 0 for none); byte 1 holds in
+// its low six bits the number n of schedule bytes that follow, and in its
+// top two bits "no game.con" (0x80) and "the heap refuses" (0x40); then the
+// file. Schedule byte c caps raw read i: odd c to (c >> 1) + 1 bytes
+// (1..128), even c to 512 - (c >> 1) bytes (385..512).
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "piece_check.h"
+#include "reference_probe.h"
+#include "version_probe.h"
+
+namespace {
+
+const uint8_t *g_input;
+size_t g_input_size;
+
+[[noreturn]] void diverged(const char *what)
+{
+    fprintf(stderr, "divergence: %s (input of %zu bytes)\n", what, g_input_size);
+    abort();
+}
+
+void check(bool holds, const char *what)
+{
+    if (!holds)
+        diverged(what);
+}
+
+void check_reads(const std::vector<reference::Read> &expected, const char *what)
+{
+    std::vector<reference::Read> log;
+    for (const fake::Call &call : fake::platform().calls) {
+        if (call.kind == fake::CallKind::Read)
+            log.push_back(reference::Read{call.requested, call.result});
+    }
+    check(log == expected, what);
+}
+
+void check_closed_once()
+{
+    const fake::Platform &p = fake::platform();
+    check(p.opens == 1 && p.closes == 1, "not opened and closed exactly once");
+    check(p.blocks_held == 0, "the reader's block was not given back");
+}
+
+fake::Platform &scripted(const std::string &file, const reference::Schedule &schedule)
+{
+    fake::Platform &p = fake::reset();
+    p.file = file;
+    p.read_sizes = schedule.caps;
+    p.fail_read_at = schedule.fail_at;
+    return p;
+}
+
+// No reader at all: status 0, no read, and whatever was opened closed again.
+void check_without_reader(const std::string &file, bool missing)
+{
+    fake::Platform &p = scripted(file, reference::Schedule());
+    p.file_exists = !missing;
+    p.heap_refuses = !missing;
+    check(verprobe::run_version_probe() == 0, "status without a reader");
+    check_reads({}, "reads without a reader");
+    check(p.opens == (missing ? 0 : 1) && p.closes == p.opens, "opens and closes");
+    check(p.blocks_held == 0, "a block held without a reader");
+}
+
+}  // namespace
+
+void fake::report_fault(const char *what)
+{
+    diverged(what);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    g_input = data;
+    g_input_size = size;
+    reference::Schedule schedule;
+    schedule.fail_at = data[0];
+    size_t caps = data[1] & 0x3F;
+    if (size < 2 + caps)
+        return 0;
+    for (size_t i = 0; i < caps; i++) {
+        uint8_t c = data[2 + i];
+        schedule.caps.push_back(c & 1 ? (c >> 1) + 1 : 512 - (c >> 1));
+    }
+    const std::string file(reinterpret_cast<const char *>(data) + 2 + caps, size - 2 - caps);
+    if (data[1] & 0xC0) {
+        check_without_reader(file, data[1] & 0x80);
+        return 0;
+    }
+
+    reference::Outcome expected = reference::probe(file, schedule);
+    scripted(file, schedule);
+    check(verprobe::run_version_probe() == expected.status, "status");
+    check_reads(expected.reads, "probe's reads");
+    check_closed_once();
+
+    expected = reference::read_all(file, schedule);
+    scripted(file, schedule);
+    std::string mismatch = read_and_compare_pieces(expected.pieces);
+    check(mismatch.empty(), mismatch.c_str());
+    check_reads(expected.reads, "reader's reads");
+    check_closed_once();
+    return 0;
+}

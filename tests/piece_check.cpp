@@ -1,0 +1,34 @@
+#include "piece_check.h"
+
+#include <string.h>
+
+#include "text_line_reader.h"
+
+std::string read_and_compare_pieces(const std::vector<std::string> &expected)
+{
+    verprobe::TextLineReader reader;
+    if (verprobe::open(&reader, "game.con") == nullptr)
+        return "open failed";
+    std::string mismatch;
+    for (size_t i = 0; mismatch.empty(); i++) {
+        uint8_t piece[256];
+        memset(piece, 0xA5, sizeof piece);
+        if (verprobe::next_piece(&reader, piece, sizeof piece) == nullptr) {
+            if (i < expected.size())
+                mismatch = "no piece " + std::to_string(i) + " of " +
+                           std::to_string(expected.size());
+            else if (verprobe::next_piece(&reader, piece, sizeof piece) != nullptr)
+                mismatch = "a piece after none";
+            break;
+        }
+        if (i >= expected.size()) {
+            mismatch = "piece " + std::to_string(i) + " past the last";
+        } else {
+            const std::string &want = expected[i];
+            if (memcmp(piece, want.data(), want.size()) != 0 || piece[want.size()] != 0)
+                mismatch = "piece " + std::to_string(i) + " differs";
+        }
+    }
+    verprobe::close(&reader);
+    return mismatch;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real, statically linked probe with each of its read(2) calls failing
+# in turn (strace's fault injection, EIO). A failed 512-byte read comes
+# before the deciding piece, so it must give status 0 and be the last read;
+# a failed one-byte look-ahead read must leave the status as it was. Every
+# run closes game.con exactly once and makes no write(2) at all.
+# Usage: strace_faults.sh PROBE
+set -u
+probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "$*"; failures=$((failures + 1)); }
+
+# run DIR LOG [strace options]: the probe's status; its calls go to LOG.
+run() {
+    local dir=$1 log=$2
+    shift 2
+    (cd "$dir" && strace -qq -o "$log" -e trace=openat,read,close,write "$@" "$probe")
+}
+
+version=$'Velkorand Version 1.4\r\n'
+stop=$'Velkorand GAME.CON file.\r\n'
+# 513-byte blocks whose CR ends a 512-byte read: its LF is the look-ahead.
+block=$(printf '=%.0s' {1..255})$'\n'$(printf -- '-%.0s' {1..255})$'\r\n'
+mkdir "$work/version" "$work/stop" "$work/none"
+printf '%s' "$block$block$block$version" >"$work/version/game.con"
+printf '%s' "$block$block$stop$version" >"$work/stop/game.con"
+printf '%s' "$block$block$block" >"$work/none/game.con"
+
+for name in version stop none; do
+    dir=$work/$name
+    run "$dir" "$work/clean.log"; clean=$?
+    sizes=($(sed -n 's/^read([0-9]*, .*, \([0-9]*\)) *= .*/\1/p' "$work/clean.log"))
+    [ "${#sizes[@]}" -gt 0 ] || fail "$name: no read seen"
+    grep -q '^write(' "$work/clean.log" && fail "$name: wrote something"
+    for k in $(seq "${#sizes[@]}"); do
+        what="$name, read $k of ${#sizes[@]} (${sizes[k - 1]} bytes) failing"
+        log=$work/$name.$k.log
+        run "$dir" "$log" -e inject=read:error=EIO:when="$k"; status=$?
+        reads=$(grep -c '^read(' "$log")
+        grep -q '^write(' "$log" && fail "$what: wrote something"
+        fd=$(sed -n 's/^openat(.*"game.con".*= \([0-9]*\)$/\1/p' "$log")
+        [ "$(grep -c "^close($fd)" "$log")" = 1 ] || fail "$what: game.con not closed once"
+        if [ "${sizes[k - 1]}" = 512 ]; then
+            [ "$status" = 0 ] || fail "$what: status $status, not 0"
+            [ "$reads" = "$k" ] || fail "$what: $reads reads, none may follow the failed one"
+        else
+            [ "$status" = "$clean" ] || fail "$what: status $status, not $clean as without it"
+        fi
+    done
+    echo "$name: status $clean, ${#sizes[@]} reads (${sizes[*]}), each failed in turn"
+done
+
+[ "$failures" = 0 ] || { echo "$failures failed checks"; exit 1; }

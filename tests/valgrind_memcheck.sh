@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The dynamically linked probe under valgrind's memcheck: on each sample,
+# on a file that takes many refills, on a game.con that cannot be read and
+# with no game.con at all. Fails on any memcheck error or leak, on a status
+# other than the one the probe gives natively, and on any heap use but the
+# reader's single 512-byte block (none at all when nothing was opened).
+# Usage: valgrind_memcheck.sh PROBE EXAMPLES_DIR
+set -u
+probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {  # check NAME EXPECTED_HEAP_LINE: the probe run in $work/NAME
+    local dir=$work/$1 heap=$2 native status
+    (cd "$dir" && "$probe"); native=$?
+    (cd "$dir" && valgrind --tool=memcheck --leak-check=full --show-leak-kinds=all \
+        --errors-for-leak-kinds=all --error-exitcode=99 --log-file="$work/$1.log" \
+        "$probe"); status=$?
+    if [ "$status" != "$native" ]; then
+        echo "$1: status $status under memcheck, $native natively"; failures=$((failures + 1))
+    fi
+    if ! grep -q "ERROR SUMMARY: 0 errors from 0 contexts" "$work/$1.log"; then
+        echo "$1: memcheck errors:"; grep -A5 '==[0-9]*== [A-Z]' "$work/$1.log" | head -40
+        failures=$((failures + 1))
+    fi
+    if ! grep -q "total heap usage: $heap\$" "$work/$1.log"; then
+        echo "$1: heap use other than '$heap':"; grep "total heap usage" "$work/$1.log"
+        failures=$((failures + 1))
+    fi
+    echo "$1: status $status, $(grep -o 'total heap usage: .*' "$work/$1.log")"
+}
+
+one_block="1 allocs, 1 frees, 512 bytes allocated"
+for sample in "$examples"/*.con; do
+    name=$(basename "$sample" .con)
+    mkdir "$work/$name" && cp "$sample" "$work/$name/game.con"
+    check "$name" "$one_block"
+done
+mkdir "$work/refills"
+for i in $(seq 3000); do printf 'line %d of the settings\r\n' "$i"; done >"$work/refills/GAME.CON"
+printf 'Velkorand Version 1.4\r\n' >>"$work/refills/GAME.CON"
+check refills "$one_block"
+mkdir -p "$work/unreadable/game.con"
+check unreadable "$one_block"
+mkdir "$work/missing"
+check missing "0 allocs, 0 frees, 0 bytes allocated"
+
+[ "$failures" = 0 ] || { echo "$failures failed checks"; exit 1; }
