@@ -31,7 +31,7 @@ verprobe_install_missing() {
 verprobe_build_tree() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DVERPROBE_WERROR=ON "$@" >/dev/null &&
+    cmake -S . -B "$dir" -DVERPROBE_WERROR=ON -DVERPROBE_TESTS=ON "$@" >/dev/null &&
         cmake --build "$dir" -j"$(nproc)"
 }
 
