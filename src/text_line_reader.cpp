@@ -8,6 +8,7 @@
 namespace verprobe {
 
 static const uint8_t kLineFeed = 0x0A;
+static const int16_t kNoByte = -1;
 
 // Fills the buffer with the next decoded bytes; false when none came.
 static bool refill(TextLineReader *reader)
@@ -25,11 +26,42 @@ static bool refill(TextLineReader *reader)
     return false;
 }
 
-// True when the buffer holds a byte, refilling it when empty; false at the
-// end of the data or once a read has failed (a failed reader reads no more).
-static bool has_bytes(TextLineReader *reader)
+// The next byte, refilling the buffer when it is empty; kNoByte at the end
+// of the data or once a read has failed (a failed reader reads no more).
+static int16_t fetch_byte(TextLineReader *reader)
 {
-    return reader->count > 0 || (!reader->failed && refill(reader));
+    for (;;) {
+        if (reader->count > 0) {
+            reader->count--;
+            return *reader->position++;
+        }
+        if (reader->failed || !refill(reader))
+            return kNoByte;
+    }
+}
+
+// Straight from the buffer, with no call per byte: copies buffered bytes to
+// `to`, up to and including a line feed and at most `room` of them (whole
+// words while they hold no line feed), and gives where the copy ended.
+static uint8_t *copy_buffered(TextLineReader *reader, uint8_t *to, int16_t room)
+{
+    uint8_t *from = reader->position;
+    const uint8_t *const end = from + (reader->count < room ? reader->count : room);
+    while (kScanByWords && end - from >= kWordSize &&
+           !word_holds(load_word(from), kLineFeed)) {
+        store_word(to, load_word(from));
+        from += kWordSize;
+        to += kWordSize;
+    }
+    while (from != end) {
+        uint8_t byte = *from++;
+        *to++ = byte;
+        if (byte == kLineFeed)
+            break;
+    }
+    reader->count = static_cast<int16_t>(reader->count - (from - reader->position));
+    reader->position = from;
+    return to;
 }
 
 TextLineReader *open(TextLineReader *reader, const char *name)
@@ -56,34 +88,21 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
     if (capacity < 1)
         return nullptr;  // not even room for the terminating zero
     uint8_t *write_point = piece_buffer;
-    uint8_t *const limit = piece_buffer + (capacity - 1);  // leaves room for the zero
-    bool line_ended = false;
-    while (!line_ended && write_point != limit) {
-        if (!has_bytes(reader)) {
+    uint8_t *const limit = piece_buffer + (capacity - 1);  // room for the zero
+    while (write_point != limit &&
+           (write_point == piece_buffer || write_point[-1] != kLineFeed)) {
+        if (reader->count > 0) {
+            write_point = copy_buffered(reader, write_point,
+                                        static_cast<int16_t>(limit - write_point));
+            continue;
+        }
+        int16_t byte = fetch_byte(reader);  // the buffer is empty: refill it
+        if (byte == kNoByte) {
             if (write_point == piece_buffer)
                 return nullptr;  // the piece buffer is left untouched
             break;
         }
-        // Straight from the buffer, up to a line feed, the end of the room
-        // or the end of the buffered bytes: whole words while they hold no
-        // line feed, then byte by byte.
-        int16_t room = static_cast<int16_t>(limit - write_point);
-        uint8_t *from = reader->position;
-        const uint8_t *const end = from + (reader->count < room ? reader->count : room);
-        while (kScanByWords && end - from >= kWordSize &&
-               !word_holds(load_word(from), kLineFeed)) {
-            store_word(write_point, load_word(from));
-            from += kWordSize;
-            write_point += kWordSize;
-        }
-        uint8_t byte = 0;
-        while (from != end && byte != kLineFeed) {
-            byte = *from++;
-            *write_point++ = byte;
-        }
-        reader->count = static_cast<int16_t>(reader->count - (from - reader->position));
-        reader->position = from;
-        line_ended = byte == kLineFeed;
+        *write_point++ = static_cast<uint8_t>(byte);
     }
     *write_point = 0;
     if (reader->failed)
