@@ -141,7 +141,9 @@ void check_batch_run(const BatchRun &run, const std::vector<EndToEndCase> &cases
 
 std::string make_temp_dir(const std::string &prefix)
 {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    const char *tmpdir = getenv("TMPDIR");
+    std::string pattern = std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") +
+                          "/" + prefix + "-XXXXXX";
     return mkdtemp(&pattern[0]);
 }
 
