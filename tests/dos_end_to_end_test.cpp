@@ -43,7 +43,7 @@ int run_dosbox(const std::string &root)
     write_file(root + "/dosbox.conf", kDosboxConf);
     std::string command =
         "cd '" + root + "' && HOME='" + root + "' SDL_VIDEODRIVER=dummy "
-        "SDL_AUDIODRIVER=dummy timeout 300 " DOSBOX " -noconsole -conf dosbox.conf "
+        "SDL_AUDIODRIVER=dummy timeout 300 " EMULATOR " -noconsole -conf dosbox.conf "
         "-c 'mount c .' -c 'c:' -c 'call RUN.BAT' -c 'exit' > dosbox.log 2>&1";
     return system(command.c_str());
 }

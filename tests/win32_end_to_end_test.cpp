@@ -24,7 +24,7 @@ const char kRunSample[] =
 int run_wine_cmd(const std::string &root)
 {
     std::string command = "cd '" + root + "' && WINEPREFIX='" WINEPREFIX
-                          "' WINEDEBUG=-all timeout 300 " WINE
+                          "' WINEDEBUG=-all timeout 300 " EMULATOR
                           " cmd /c RUN.CMD > wine.log 2>&1";
     return system(command.c_str());
 }
