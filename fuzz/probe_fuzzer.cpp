@@ -39,12 +39,7 @@ void check(bool holds, const char *what)
 
 void check_reads(const std::vector<reference::Read> &expected, const char *what)
 {
-    std::vector<reference::Read> log;
-    for (const fake::Call &call : fake::platform().calls) {
-        if (call.kind == fake::CallKind::Read)
-            log.push_back(reference::Read{call.requested, call.result});
-    }
-    check(log == expected, what);
+    check(reads_made() == expected, what);
 }
 
 void check_closed_once()
@@ -54,19 +49,10 @@ void check_closed_once()
     check(p.blocks_held == 0, "the reader's block was not given back");
 }
 
-fake::Platform &scripted(const std::string &file, const reference::Schedule &schedule)
-{
-    fake::Platform &p = fake::reset();
-    p.file = file;
-    p.read_sizes = schedule.caps;
-    p.fail_read_at = schedule.fail_at;
-    return p;
-}
-
 // No reader at all: status 0, no read, and whatever was opened closed again.
 void check_without_reader(const std::string &file, bool missing)
 {
-    fake::Platform &p = scripted(file, reference::Schedule());
+    fake::Platform &p = script(file, reference::Schedule());
     p.file_exists = !missing;
     p.heap_refuses = !missing;
     check(verprobe::run_version_probe() == 0, "status without a reader");
@@ -104,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     reference::Outcome expected = reference::probe(file, schedule);
-    scripted(file, schedule);
+    script(file, schedule);
     check(verprobe::run_version_probe() == expected.status, "status");
     check_reads(expected.reads, "probe's reads");
     check_closed_once();
 
     expected = reference::read_all(file, schedule);
-    scripted(file, schedule);
+    script(file, schedule);
     std::string mismatch = read_and_compare_pieces(expected.pieces);
     check(mismatch.empty(), mismatch.c_str());
     check_reads(expected.reads, "reader's reads");

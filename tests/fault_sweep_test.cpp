@@ -78,24 +78,11 @@ std::vector<SweepFile> sweep_files()
     return files;
 }
 
-std::vector<Read> read_log()
-{
-    std::vector<Read> log;
-    for (const fake::Call &call : fake::platform().calls) {
-        if (call.kind == fake::CallKind::Read)
-            log.push_back(Read{call.requested, call.result});
-    }
-    return log;
-}
-
 // The probe once on the scripted platform; checks what every run must
 // leave: one open, one close as the very last call, the block given back.
 int probe(const SweepFile &f, int fail_at, bool heap_refuses, const std::string &what)
 {
-    fake::Platform &p = fake::reset();
-    p.file = f.bytes;
-    p.read_sizes = f.caps;
-    p.fail_read_at = fail_at;
+    fake::Platform &p = script(f.bytes, {f.caps, fail_at});
     p.heap_refuses = heap_refuses;
     int status = verprobe::run_version_probe();
     EXPECT_EQ(p.opens, 1) << what;
@@ -128,7 +115,7 @@ TEST(FaultSweep, EveryReadFailingInTurn)
         int clean_status = probe(f, 0, false, f.name);
         runs++;
         ASSERT_EQ(clean_status, clean.status) << f.name;
-        ASSERT_EQ(read_log(), clean.reads) << f.name;
+        ASSERT_EQ(reads_made(), clean.reads) << f.name;
         size_t version_end = version_piece_end(f.bytes);
 
         size_t offset = 0;  // file bytes read before read k
@@ -136,7 +123,7 @@ TEST(FaultSweep, EveryReadFailingInTurn)
             const std::string what = f.name + ", read " + std::to_string(k) + " fails";
             int status = probe(f, static_cast<int>(k), false, what);
             runs++;
-            std::vector<Read> log = read_log();
+            std::vector<Read> log = reads_made();
             EXPECT_EQ(log, reference::probe(f.bytes, {f.caps, static_cast<int>(k)}).reads)
                 << what;
             if (clean.reads[k - 1].requested == kChunk) {
@@ -155,7 +142,7 @@ TEST(FaultSweep, EveryReadFailingInTurn)
 
         const std::string what = f.name + ", heap refuses";
         EXPECT_EQ(probe(f, 0, true, what), 0) << what;
-        EXPECT_TRUE(read_log().empty()) << what;
+        EXPECT_TRUE(reads_made().empty()) << what;
         runs++;
     }
     printf("fault sweep: %zu files, %d runs\n", files.size(), runs);
@@ -172,12 +159,9 @@ TEST(FaultSweep, ReaderAloneEveryReadFailingInTurn)
             const std::string what = f.name + ", read " + std::to_string(k) + " fails";
             reference::Outcome expected =
                 reference::read_all(f.bytes, {f.caps, static_cast<int>(k)});
-            fake::Platform &p = fake::reset();
-            p.file = f.bytes;
-            p.read_sizes = f.caps;
-            p.fail_read_at = static_cast<int>(k);
+            fake::Platform &p = script(f.bytes, {f.caps, static_cast<int>(k)});
             EXPECT_EQ(read_and_compare_pieces(expected.pieces), "") << what;
-            EXPECT_EQ(read_log(), expected.reads) << what;
+            EXPECT_EQ(reads_made(), expected.reads) << what;
             EXPECT_EQ(p.closes, 1) << what;
             EXPECT_EQ(p.blocks_held, 0) << what;
         }

@@ -4,6 +4,25 @@
 
 #include "text_line_reader.h"
 
+fake::Platform &script(const std::string &file, const reference::Schedule &schedule)
+{
+    fake::Platform &p = fake::reset();
+    p.file = file;
+    p.read_sizes = schedule.caps;
+    p.fail_read_at = schedule.fail_at;
+    return p;
+}
+
+std::vector<reference::Read> reads_made()
+{
+    std::vector<reference::Read> log;
+    for (const fake::Call &call : fake::platform().calls) {
+        if (call.kind == fake::CallKind::Read)
+            log.push_back(reference::Read{call.requested, call.result});
+    }
+    return log;
+}
+
 std::string read_and_compare_pieces(const std::vector<std::string> &expected)
 {
     verprobe::TextLineReader reader;

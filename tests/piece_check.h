@@ -1,11 +1,21 @@
-// Drives the line reader on the scripted platform, piece by piece, and
-// holds each piece against the one expected. Shared by the fault sweep and
-// the fuzzer, so it reports in words instead of through a test framework.
+// What the fault sweep and the fuzzer share between the scripted platform
+// and the reference: scripting a run from a schedule, reading back the
+// reads it made, and driving the line reader piece by piece. It reports in
+// words instead of through a test framework.
 #ifndef VERPROBE_TESTS_PIECE_CHECK_H
 #define VERPROBE_TESTS_PIECE_CHECK_H
 
 #include <string>
 #include <vector>
+
+#include "fake_platform.h"
+#include "reference_probe.h"
+
+// Resets the scripted platform to an existing file answering as scheduled.
+fake::Platform &script(const std::string &file, const reference::Schedule &schedule);
+
+// Every read the run made so far, with its size and result.
+std::vector<reference::Read> reads_made();
 
 // Opens "game.con", asks for pieces until none comes and once more after
 // that, then closes. Gives "" when exactly the expected pieces came, each
