@@ -21,9 +21,7 @@ set(dos_cxx_flags
 add_library(dos_objects OBJECT
   src/platform/dos/start.S
   src/platform/dos/dos_platform.cpp
-  src/version_probe.cpp
-  src/text_line_reader.cpp
-  src/text_handle.cpp)
+  ${VERPROBE_LAYER_SOURCES})
 target_include_directories(dos_objects PRIVATE src)
 target_compile_options(dos_objects PRIVATE
   $<$<COMPILE_LANGUAGE:CXX>:${dos_cxx_flags}>

@@ -15,7 +15,7 @@ static const uint16_t kLargestRead = 0x7FFF;
 int16_t open_for_reading(DosTextHandle *text, const char *name)
 {
     text->data_ended = false;
-    text->handle = platform::open_existing(name);
+    text->handle = platform::open_existing_file(name);
     if (text->handle < 0)
         text->handle = -1;
     return text->handle;
@@ -25,7 +25,7 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
 {
     if (count > kLargestRead)
         count = kLargestRead;
-    int16_t n = platform::read(text->handle, buffer, count);
+    int16_t n = platform::read_file(text->handle, buffer, count);
     return n < 0 ? -1 : n;
 }
 
@@ -89,7 +89,7 @@ int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count)
 
 int16_t close(DosTextHandle *text)
 {
-    int16_t result = platform::close(text->handle);
+    int16_t result = platform::close_file(text->handle);
     text->handle = -1;
     return result < 0 ? -1 : 0;
 }

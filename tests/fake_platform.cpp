@@ -51,7 +51,7 @@ namespace platform {
 using fake::Call;
 using fake::CallKind;
 
-int16_t open_existing(const char *name)
+int16_t open_existing_file(const char *name)
 {
     fake::Platform &p = fake::platform();
     p.opened_name = name;
@@ -65,7 +65,7 @@ int16_t open_existing(const char *name)
     return result;
 }
 
-int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
+int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
     fake::Platform &p = fake::platform();
     fake::expect(handle == fake::kHandle, "read with a handle never given");
@@ -87,7 +87,7 @@ int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
     return result;
 }
 
-int16_t close(int16_t handle)
+int16_t close_file(int16_t handle)
 {
     fake::Platform &p = fake::platform();
     fake::expect(handle == fake::kHandle, "close of a handle never given");

@@ -12,14 +12,14 @@ namespace platform {
 
 // Opens an existing file for reading only; never creates, truncates or
 // writes. Gives a small non-negative handle, or -1 with nothing left open.
-int16_t open_existing(const char *name);
+int16_t open_existing_file(const char *name);
 
 // One system read of at most count bytes: the number read, 0 at end of
 // file, -1 on failure.
-int16_t read(int16_t handle, uint8_t *buffer, uint16_t count);
+int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count);
 
 // Releases the handle in every case; 0, or -1 when the system refused.
-int16_t close(int16_t handle);
+int16_t close_file(int16_t handle);
 
 // A block of size bytes from the process heap, or nullptr as a clear refusal.
 void *allocate_block(uint16_t size);

@@ -15,7 +15,7 @@ static const uint16_t kStackReserve = 1024;
 
 static uint16_t heap_next;  // first free heap byte; 0 until the first block
 
-int16_t open_existing(const char *name)
+int16_t open_existing_file(const char *name)
 {
     uint16_t ax;
     bool carry;
@@ -27,7 +27,7 @@ int16_t open_existing(const char *name)
     return carry ? -1 : static_cast<int16_t>(ax);
 }
 
-int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
+int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
     uint16_t ax;
     bool carry;
@@ -38,7 +38,7 @@ int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
     return carry ? -1 : static_cast<int16_t>(ax);
 }
 
-int16_t close(int16_t handle)
+int16_t close_file(int16_t handle)
 {
     uint16_t ax;
     bool carry;

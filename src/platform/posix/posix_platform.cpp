@@ -13,7 +13,7 @@ namespace platform {
 
 static const int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
 
-int16_t open_existing(const char *name)
+int16_t open_existing_file(const char *name)
 {
     int fd = ::open(name, kOpenFlags);
     // DOS matches names without regard to case: GAME.CON answers to
@@ -29,13 +29,13 @@ int16_t open_existing(const char *name)
     return static_cast<int16_t>(fd);
 }
 
-int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
+int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
     ssize_t n = ::read(handle, buffer, count);
     return n < 0 ? -1 : static_cast<int16_t>(n);
 }
 
-int16_t close(int16_t handle)
+int16_t close_file(int16_t handle)
 {
     // Linux releases the descriptor even when close(2) reports an error,
     // so a failed close is never retried.

@@ -13,7 +13,7 @@ namespace platform {
 // the index of a slot here instead.
 static HANDLE open_files[4];
 
-int16_t open_existing(const char *name)
+int16_t open_existing_file(const char *name)
 {
     int16_t slot = 0;
     while (open_files[slot] != nullptr) {
@@ -30,7 +30,7 @@ int16_t open_existing(const char *name)
     return slot;
 }
 
-int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
+int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
     DWORD got = 0;
     if (!ReadFile(open_files[handle], buffer, count, &got, nullptr))
@@ -38,7 +38,7 @@ int16_t read(int16_t handle, uint8_t *buffer, uint16_t count)
     return static_cast<int16_t>(got);
 }
 
-int16_t close(int16_t handle)
+int16_t close_file(int16_t handle)
 {
     BOOL closed = CloseHandle(open_files[handle]);
     open_files[handle] = nullptr;
