@@ -32,18 +32,19 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
 
 #if VERPROBE_BLOCKS
 // Drops from the block the CRs set in crs, gathering its other bytes at its
-// start, and gives how many it dropped. The first CR goes with no branch
-// (with none, index 16 drops nothing); a second one in a block is rare.
+// start, and gives how many bytes it keeps. The first CR goes with no
+// branch (with none, index 16 drops nothing); a second one is rare.
 static unsigned drop_carriage_returns(Block *block, unsigned crs)
 {
-    *block = drop_byte(*block, lowest_bit(crs | 1u << kBlockSize));
-    unsigned dropped = crs != 0;
+    unsigned first = lowest_bit(crs | 1u << kBlockSize);
+    *block = drop_byte(*block, first);
+    unsigned kept = kBlockSize - 1 + (first >> 4);  // first >> 4: 1 for none
     // Dropping a byte moves the CRs above it down by one.
     for (crs = (crs & (crs - 1)) >> 1; crs != 0; crs = (crs & (crs - 1)) >> 1) {
         *block = drop_byte(*block, lowest_bit(crs));
-        dropped++;
+        kept--;
     }
-    return dropped;
+    return kept;
 }
 
 // Decodes from..end in place to out onwards (out never ahead of from) and
@@ -68,12 +69,13 @@ static uint8_t *decode(DosTextHandle *text, const uint8_t *from,
         out += kBlockSize;
     }
     Block ctrl_z_seen = splat(0);
-    for (; end - from >= kBlockSize; from += kBlockSize) {
+    for (ptrdiff_t blocks = (end - from) / kBlockSize; blocks > 0; blocks--) {
         Block block = load_block(from);
+        from += kBlockSize;
         ctrl_z_seen = either(ctrl_z_seen, equal_bytes(block, splat(kCtrlZ)));
-        unsigned dropped = drop_carriage_returns(&block, byte_mask(block, kCarriageReturn));
+        unsigned kept = drop_carriage_returns(&block, byte_mask(block, kCarriageReturn));
         store_block(out, block);
-        out += kBlockSize - dropped;
+        out += kept;
     }
     bool ctrl_z_met = mask_of(ctrl_z_seen) != 0;
     for (; from != end; from++) {
