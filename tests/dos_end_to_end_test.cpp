@@ -50,6 +50,8 @@ int run_dosbox(const std::string &root)
 
 TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
 {
+    if (!program_on_path(EMULATOR))
+        GTEST_SKIP() << EMULATOR " not found (Debian package " EMULATOR_PACKAGE ")";
     const std::vector<EndToEndCase> &cases = end_to_end_cases();
     for (const EndToEndCase &c : cases)
         ASSERT_TRUE(is_dos_directory_name(c.name)) << c.name;
