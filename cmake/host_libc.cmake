@@ -55,3 +55,10 @@ if(VERPROBE_STATIC)
   endif()
 endif()
 message(STATUS "host binary: ${VERPROBE_HOST_LIBC}")
+
+# The compilers' identification strings serve no user of the binary.
+if(CMAKE_OBJCOPY)
+  add_custom_command(TARGET verprobe POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:verprobe>
+    VERBATIM)
+endif()
