@@ -49,24 +49,24 @@ else()
   message(STATUS "gzip not found: the package target makes no .deb")
 endif()
 
-# The zips: DOS text files (CR LF) beside each program, at the top level.
+# The zips, one per system, their files at the top level: the program, a
+# text file made CR LF from packaging/<component>/<text>.in, and the sample
+# batch file.
+function(verprobe_zip component program text sample)
+  configure_file(${packaging_dir}/${component}/${text}.in ${staged}/${component}/${text}
+    @ONLY NEWLINE_STYLE DOS)
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/${program}
+    DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${staged}/${component}/${text} ${PROJECT_SOURCE_DIR}/examples/${sample}
+    DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
+endfunction()
 set(zip_components)
 if(VERPROBE_DOS)
-  configure_file(${packaging_dir}/dos/VERPROBE.TXT.in ${staged}/dos/VERPROBE.TXT
-    @ONLY NEWLINE_STYLE DOS)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/VERPROBE.COM
-    DESTINATION . COMPONENT dos EXCLUDE_FROM_ALL)
-  install(FILES ${staged}/dos/VERPROBE.TXT examples/CHECK14.BAT
-    DESTINATION . COMPONENT dos EXCLUDE_FROM_ALL)
+  verprobe_zip(dos VERPROBE.COM VERPROBE.TXT CHECK14.BAT)
   list(APPEND zip_components dos)
 endif()
 if(VERPROBE_WIN32)
-  configure_file(${packaging_dir}/win64/README.TXT.in ${staged}/win64/README.TXT
-    @ONLY NEWLINE_STYLE DOS)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/verprobe.exe
-    DESTINATION . COMPONENT win64 EXCLUDE_FROM_ALL)
-  install(FILES ${staged}/win64/README.TXT examples/check14.cmd
-    DESTINATION . COMPONENT win64 EXCLUDE_FROM_ALL)
+  verprobe_zip(win64 verprobe.exe README.TXT check14.cmd)
   list(APPEND zip_components win64)
 endif()
 
