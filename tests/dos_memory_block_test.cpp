@@ -229,10 +229,6 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
 
 int main(int argc, char **argv)
 {
-    if (!is_executable(DOSBOX) || !is_executable(NM)) {
-        printf("skipped: needs dosbox (Debian package dosbox) and nm (binutils)\n");
-        return 77;
-    }
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return run_tests_with_tools(argc, argv, {DOSBOX, NM},
+                                "dosbox (Debian package dosbox) and nm (binutils)");
 }

@@ -183,10 +183,6 @@ TEST(DosImage, FitsIn1024Bytes)
 
 int main(int argc, char **argv)
 {
-    if (!is_executable(OBJDUMP) || !is_executable(NM)) {
-        printf("skipped: needs objdump and nm (Debian package binutils)\n");
-        return 77;
-    }
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return run_tests_with_tools(argc, argv, {OBJDUMP, NM},
+                                "objdump and nm (Debian package binutils)");
 }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 #include "case_directories.h"
@@ -34,6 +36,19 @@ int run_dosbox(const std::string &dosbox, const std::string &root,
 bool is_executable(const std::string &path)
 {
     return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
+
+int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char *> tools,
+                         const char *needs)
+{
+    for (const char *tool : tools) {
+        if (!is_executable(tool)) {
+            printf("skipped: %s not found; needs %s\n", tool[0] != '\0' ? tool : "a tool", needs);
+            return 77;
+        }
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 std::string command_output(const std::string &command)

@@ -4,6 +4,7 @@
 #ifndef VERPROBE_TESTS_DOS_TOOLS_H
 #define VERPROBE_TESTS_DOS_TOOLS_H
 
+#include <initializer_list>
 #include <string>
 
 // Runs the batch file named batch in root, mounted as C:, then leaves
@@ -12,9 +13,14 @@
 int run_dosbox(const std::string &dosbox, const std::string &root,
                const std::string &batch, int timeout_seconds);
 
-// Whether path names an executable file: a test whose tool is missing
-// exits 77 (skipped) instead of failing.
+// Whether path names an executable file.
 bool is_executable(const std::string &path);
+
+// The main of a test program whose tools may be missing: runs its tests
+// when every path in tools is executable; otherwise prints why and gives
+// 77, which CTest counts as skipped.
+int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char *> tools,
+                         const char *needs);
 
 // What a shell command printed on its standard output.
 std::string command_output(const std::string &command);
