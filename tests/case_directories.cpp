@@ -93,7 +93,9 @@ void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cas
     for (const EndToEndCase &c : cases) {
         std::string dir = root + "/C/" + c.name;
         mkdir(dir.c_str(), 0755);
-        if (!c.stored_name.empty())
+        if (c.stored_as_directory)
+            mkdir((dir + "/" + c.stored_name).c_str(), 0755);
+        else if (!c.stored_name.empty())
             write_file(dir + "/" + c.stored_name, c.bytes);
     }
 }

@@ -96,7 +96,9 @@ TEST(HostBinary, EveryEndToEndCase)
 {
     for (const EndToEndCase &c : end_to_end_cases()) {
         TempDir dir;
-        if (!c.stored_name.empty())
+        if (c.stored_as_directory)
+            ASSERT_EQ(mkdir((dir.path() + "/" + c.stored_name).c_str(), 0755), 0);
+        else if (!c.stored_name.empty())
             dir.write(c.stored_name, c.bytes);
         expect_status(dir, c.arguments, c.status, c.name);
     }
