@@ -44,6 +44,10 @@ if(VERPROBE_STATIC)
     target_compile_options(verprobe PRIVATE -specs=${verprobe_musl_specs})
     target_link_options(verprobe PRIVATE -specs=${verprobe_musl_specs} -static)
     set(VERPROBE_HOST_LIBC "musl, static")
+    # The compilers' identification strings serve no user of the binary.
+    add_custom_command(TARGET verprobe POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:verprobe>
+      VERBATIM)
   else()
     check_linker_flag(C -static verprobe_links_static)
     if(verprobe_links_static)
@@ -55,10 +59,3 @@ if(VERPROBE_STATIC)
   endif()
 endif()
 message(STATUS "host binary: ${VERPROBE_HOST_LIBC}")
-
-# The compilers' identification strings serve no user of the binary.
-if(CMAKE_OBJCOPY)
-  add_custom_command(TARGET verprobe POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:verprobe>
-    VERBATIM)
-endif()
