@@ -18,6 +18,7 @@ set(dos_cxx_flags
   -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
   -fno-asynchronous-unwind-tables -fno-unwind-tables
   -ffunction-sections -fdata-sections
+  -g0  # a distribution's -g would add sections the .COM has no place for
   -flto)  # whole-program inlining: about a third smaller
 
 # The linker script places every section it expects; any other one is an
@@ -40,7 +41,7 @@ function(add_dos_com target com_name)
   target_include_directories(${target}_objects PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target}_objects PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:${dos_cxx_flags}>
-    $<$<COMPILE_LANGUAGE:ASM>:-m16>)
+    $<$<COMPILE_LANGUAGE:ASM>:-m16 -g0>)
   add_executable(${target}_elf $<TARGET_OBJECTS:${target}_objects>)
   set_target_properties(${target}_elf PROPERTIES
     LINKER_LANGUAGE CXX
