@@ -1,41 +1,102 @@
-# Sourced by the demo and test commands: installs, on Debian as root, the
-# packages that are missing, then configures and builds everything.
-# Elsewhere it only says which packages are missing.
+# Sourced by the demo, test, bench and fuzz scripts: finds the tools they
+# need, installs the missing ones where it can (apt-get, as root), and
+# configures and builds the trees.
+#
+# Tools are looked for by what they do (a command on the PATH, a header the
+# compiler finds, a runtime clang links), never by package name, so any
+# machine that has them works. Each need names the Debian package that
+# provides it, for apt-get and for the message when it is missing.
 
-# The Debian packages the build and the tests need: the host build and its
-# tests; dosbox for the DOS program; the MinGW-w64 cross compiler and wine
-# for the Windows one; clang with its sanitizer and libFuzzer runtimes, and
-# llvm-14 for the fuzz coverage report; strace and valgrind for the real
-# binary's fault and memory checks; hyperfine for the benchmarks.
-VERPROBE_PACKAGES="cmake make g++ binutils libgtest-dev libgmock-dev
-    dosbox g++-mingw-w64-x86-64 wine wine64
-    clang libclang-rt-14-dev llvm-14 strace valgrind hyperfine"
+# Groups of needs, "check:package[,package]". A check is a command on the
+# PATH, or @name for the function verprobe_has_<name>.
+VERPROBE_NEEDS_build="cmake:cmake make:make gcc:gcc g++:g++ musl-gcc:musl-tools"
+VERPROBE_NEEDS_programs="x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64"
+VERPROBE_NEEDS_emulators="dosbox:dosbox wine:wine,wine64"
+VERPROBE_NEEDS_tests="@gtest:libgtest-dev,libgmock-dev strace:strace valgrind:valgrind
+    ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip"
+VERPROBE_NEEDS_sanitizers="clang++:clang @clang_fuzzer:libclang-rt-dev"
+VERPROBE_NEEDS_coverage="@llvm_tools:llvm"
+VERPROBE_NEEDS_bench="hyperfine:hyperfine valgrind:valgrind"
+# Without these nothing can be built; the rest only turn parts off.
+VERPROBE_REQUIRED="cmake make gcc g++ @gtest"
 
+verprobe_has_gtest() {
+    printf '#include <gtest/gtest.h>\n' | c++ -E -x c++ - >/dev/null 2>&1
+}
+
+verprobe_has_clang_fuzzer() {
+    command -v clang++ >/dev/null &&
+        printf 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }\n' |
+        clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1
+}
+
+# verprobe_llvm_tool NAME: the path of an llvm tool (llvm-profdata,
+# llvm-cov) that fits the installed clang: NAME itself, or NAME-<clang's
+# major version>.
+verprobe_llvm_tool() {
+    local major
+    major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
+    command -v "$1-$major" 2>/dev/null || command -v "$1"
+}
+
+verprobe_has_llvm_tools() {
+    verprobe_llvm_tool llvm-profdata >/dev/null && verprobe_llvm_tool llvm-cov >/dev/null
+}
+
+verprobe_has() {  # verprobe_has CHECK
+    case $1 in
+        @*) "verprobe_has_${1#@}" ;;
+        *) command -v "$1" >/dev/null ;;
+    esac
+}
+
+# verprobe_install_missing [GROUP...]: makes sure the needs of the groups
+# (all of them when none is named) are met. Installs what is missing with
+# apt-get where that exists and this runs as root; otherwise names what is
+# missing, and fails only when something required is among it.
 verprobe_install_missing() {
-    missing=""
-    for package in $VERPROBE_PACKAGES; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
-            missing="$missing $package"
+    local groups=${*:-build programs emulators tests sanitizers coverage bench}
+    local group need missing="" packages=""
+    for group in $groups; do
+        eval "set -- \$VERPROBE_NEEDS_$group"
+        for need in "$@"; do
+            verprobe_has "${need%%:*}" && continue
+            missing="$missing ${need%%:*}"
+            packages="$packages $(echo "${need#*:}" | tr , ' ')"
+        done
     done
     [ -z "$missing" ] && return 0
-    if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
-        echo "missing Debian packages:$missing (install them, or run this as root)" >&2
-        return 1
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+        echo "installing what is missing ($missing ) from Debian packages:$packages"
+        apt-get update -qq &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+                $packages >/dev/null || return 1
+        return 0
     fi
-    echo "installing missing Debian packages:$missing"
-    apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+    echo "not found:$missing (Debian packages:$packages); the parts that need them are skipped" >&2
+    for need in $VERPROBE_REQUIRED; do
+        case " $missing " in
+            *" $need "*) echo "$need is required: install it, or run this as root" >&2; return 1 ;;
+        esac
+    done
+    return 0
 }
 
-# verprobe_build_tree DIR [cmake options...]
-verprobe_build_tree() {
+# verprobe_configure DIR [cmake options...]: warnings as errors, tests on.
+verprobe_configure() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DVERPROBE_WERROR=ON -DVERPROBE_TESTS=ON "$@" >/dev/null &&
-        cmake --build "$dir" -j"$(nproc)"
+    cmake -S . -B "$dir" -DVERPROBE_WERROR=ON -DBUILD_TESTING=ON "$@" >/dev/null
 }
 
-# The default tree: g++, the static host binary.
+# verprobe_build_tree DIR [cmake options...]: configures as above and
+# builds everything.
+verprobe_build_tree() {
+    verprobe_configure "$@" && cmake --build "$1" -j"$(nproc)"
+}
+
+# The default tree: g++, the static host binary, the DOS and Windows
+# programs where they can be built.
 verprobe_build() {
     verprobe_build_tree build
 }

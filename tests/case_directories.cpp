@@ -1,13 +1,37 @@
 #include "case_directories.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <ftw.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+// What an entry is, without opening anything but regular files and
+// directories: a FIFO would block a reader, and a link to a device could
+// be endless.
+static std::string describe(const std::string &path, const struct stat &st)
+{
+    if (S_ISREG(st.st_mode))
+        return read_file(path);
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        ssize_t n = readlink(path.c_str(), target, sizeof target);
+        return "<link to " + std::string(target, n > 0 ? n : 0) + ">";
+    }
+    if (S_ISFIFO(st.st_mode))
+        return "<fifo>";
+    if (S_ISSOCK(st.st_mode))
+        return "<socket>";
+    return "<special>";
+}
 
 DirectorySnapshot snapshot(const std::string &dir)
 {
@@ -21,16 +45,31 @@ DirectorySnapshot snapshot(const std::string &dir)
             continue;
         std::string path = dir + "/" + name;
         struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (lstat(path.c_str(), &st) != 0) {
+            entries[name] = "<gone>";
+        } else if (S_ISDIR(st.st_mode)) {
             entries[name] = "<dir>";
             for (const auto &inner : snapshot(path))
                 entries[name + "/" + inner.first] = inner.second;
         } else {
-            entries[name] = read_file(path);
+            entries[name] = describe(path, st);
         }
     }
     closedir(d);
     return entries;
+}
+
+bool program_on_path(const std::string &program)
+{
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0;
+    const char *path = getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::string read_file(const std::string &path)
@@ -54,13 +93,16 @@ void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cas
     for (const EndToEndCase &c : cases) {
         std::string dir = root + "/C/" + c.name;
         mkdir(dir.c_str(), 0755);
-        if (!c.stored_name.empty())
+        if (c.stored_as_directory)
+            mkdir((dir + "/" + c.stored_name).c_str(), 0755);
+        else if (!c.stored_name.empty())
             write_file(dir + "/" + c.stored_name, c.bytes);
     }
 }
 
 std::string batch_file(const std::vector<EndToEndCase> &cases,
-                       const std::string &root, const std::string &program)
+                       const std::string &root, const std::string &program,
+                       bool errors_too)
 {
     const std::string results = " >> " + root + "RESULTS.TXT\r\n";
     std::string text = "@ECHO OFF\r\n";
@@ -69,7 +111,8 @@ std::string batch_file(const std::vector<EndToEndCase> &cases,
         std::string next = "NEXT" + std::to_string(++label);
         text += "CD " + root + "C\\" + c.name + "\r\n";
         text += program + (c.arguments.empty() ? "" : " " + c.arguments) +
-                " >> " + root + "OUT\\" + c.name + ".TXT\r\n";
+                " >> " + root + "OUT\\" + c.name + ".TXT" + (errors_too ? " 2>&1" : "") +
+                "\r\n";
         // IF ERRORLEVEL n holds for n and above: test from the top down.
         for (int level = 2; level >= 1; level--) {
             std::string l = std::to_string(level);
@@ -144,10 +187,25 @@ std::string make_temp_dir(const std::string &prefix)
     const char *tmpdir = getenv("TMPDIR");
     std::string pattern = std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") +
                           "/" + prefix + "-XXXXXX";
-    return mkdtemp(&pattern[0]);
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        ADD_FAILURE() << "cannot make a directory like " << pattern << ": " << strerror(errno);
+        return "";
+    }
+    return pattern;
+}
+
+static int remove_entry(const char *path, const struct stat *, int, struct FTW *)
+{
+    if (remove(path) != 0) {
+        ADD_FAILURE() << "cannot remove " << path << ": " << strerror(errno);
+        return -1;
+    }
+    return 0;
 }
 
 void remove_dir(const std::string &dir)
 {
-    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+    // Depth first, and links removed as links, never followed.
+    if (!dir.empty())
+        nftw(dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }

@@ -11,7 +11,9 @@
 
 #include "end_to_end_cases.h"
 
-// Every entry below dir with its contents ("<dir>" for a directory).
+// Every entry below dir with its contents: a regular file's bytes, "<dir>"
+// for a directory, and a description of a link, FIFO or socket (these are
+// never opened).
 using DirectorySnapshot = std::map<std::string, std::string>;
 DirectorySnapshot snapshot(const std::string &dir);
 
@@ -22,9 +24,12 @@ void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cas
 // directory, runs program with the case's arguments, its output appended
 // to OUT\<name>.TXT, and appends "<name> <errorlevel>" to RESULTS.TXT,
 // then appends "DONE". root is how the batch names the top directory
-// ("\" under DOS); program is a command naming the probe.
+// ("\" under DOS); program is a command naming the probe. With
+// errors_too, the probe's standard error goes to OUT\<name>.TXT as well
+// (cmd has 2>&1; the DOS shell has no way to redirect it).
 std::string batch_file(const std::vector<EndToEndCase> &cases,
-                       const std::string &root, const std::string &program);
+                       const std::string &root, const std::string &program,
+                       bool errors_too = false);
 
 // What the batch recorded.
 struct BatchResults {
@@ -54,9 +59,14 @@ BatchRun prepare_batch_run(const std::string &prefix,
 void check_batch_run(const BatchRun &run, const std::vector<EndToEndCase> &cases,
                      const std::string &sample_output);
 
-// A new empty directory under the system's temporary directory.
+// A new empty directory under the system's temporary directory ("" and a
+// test failure when none can be made).
 std::string make_temp_dir(const std::string &prefix);
+// Removes dir and all below it, links as links; a failure is a test failure.
 void remove_dir(const std::string &dir);
+
+// True when program is an executable path, or a name found on the PATH.
+bool program_on_path(const std::string &program);
 
 // Reads a whole file; "" when it does not exist.
 std::string read_file(const std::string &path);

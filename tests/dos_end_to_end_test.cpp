@@ -1,22 +1,14 @@
 // VERPROBE.COM under DOSBox: one batch file runs it in a directory per case
 // of the shared table and records IF ERRORLEVEL into a results file.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "case_directories.h"
+#include "dos_tools.h"
 #include "end_to_end_cases.h"
 
 namespace {
-
-const char kDosboxConf[] =
-    "[sdl]\noutput=surface\n"
-    "[dosbox]\nmemsize=4\n"
-    "[cpu]\ncore=dynamic\ncycles=fixed 200000\n"
-    "[mixer]\nnosound=true\n"
-    "[speaker]\npcspeaker=false\n";
 
 // The sample batch file as users run it: the probe on the PATH, in a
 // directory with a version 1.4 file, then in one with an older file.
@@ -37,19 +29,10 @@ bool is_dos_directory_name(const std::string &name)
     return true;
 }
 
-// Runs RUN.BAT in root, mounted as C:, in a headless DOSBox of its own.
-int run_dosbox(const std::string &root)
-{
-    write_file(root + "/dosbox.conf", kDosboxConf);
-    std::string command =
-        "cd '" + root + "' && HOME='" + root + "' SDL_VIDEODRIVER=dummy "
-        "SDL_AUDIODRIVER=dummy timeout 300 " EMULATOR " -noconsole -conf dosbox.conf "
-        "-c 'mount c .' -c 'c:' -c 'call RUN.BAT' -c 'exit' > dosbox.log 2>&1";
-    return system(command.c_str());
-}
-
 TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
 {
+    if (!program_on_path(EMULATOR))
+        GTEST_SKIP() << EMULATOR " not found (Debian package " EMULATOR_PACKAGE ")";
     const std::vector<EndToEndCase> &cases = end_to_end_cases();
     for (const EndToEndCase &c : cases)
         ASSERT_TRUE(is_dos_directory_name(c.name)) << c.name;
@@ -58,7 +41,7 @@ TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
         "verprobe-dos", cases,
         {{"VERPROBE.COM", VERPROBE_COM}, {"CHECK14.BAT", CHECK14_BAT}}, "RUN.BAT",
         batch_file(cases, "\\", "\\VERPROBE.COM") + kRunSample);
-    ASSERT_EQ(run_dosbox(run.root), 0) << "DOSBox failed or timed out; see dosbox.log";
+    ASSERT_EQ(run_dosbox(EMULATOR, run.root, "RUN.BAT", 300), 0) << "DOSBox failed or timed out; see dosbox.log";
     check_batch_run(run, cases,
                     "GAME.CON declares version 1.4.\r\nGAME.CON is not version 1.4.\r\n");
 }

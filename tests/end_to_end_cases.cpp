@@ -66,6 +66,7 @@ std::vector<EndToEndCase> make_cases()
         {"ARGS", kVersion + "\r\n", "game.con", "/? game.con", 1},
         {"ARGSSTOP", kStop + "\r\n", "game.con", "1 x", 0},
         {"ARGSNONE", "", "", "game.con", 0},
+        {"GAMEDIR", "", "game.con", "", 0, true},
     };
     return cases;
 }

@@ -12,6 +12,7 @@ struct EndToEndCase {
     std::string stored_name;  // the name it is stored under; "" for no file
     std::string arguments;    // the probe's command line ("" for none)
     int status;               // the exit status it must give
+    bool stored_as_directory = false;  // a directory of that name: no file to open
 };
 
 const std::vector<EndToEndCase> &end_to_end_cases();

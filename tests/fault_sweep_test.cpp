@@ -57,7 +57,7 @@ std::vector<SweepFile> sweep_files()
 {
     std::vector<SweepFile> files;
     for (const EndToEndCase &c : end_to_end_cases()) {
-        if (c.stored_name.empty())
+        if (c.stored_name.empty() || c.stored_as_directory)
             continue;
         files.push_back({c.name, c.bytes, {}});
         if (c.bytes.size() <= 2048)

@@ -1,7 +1,11 @@
 // The real host binary, run in a fresh directory per case: its status,
 // nothing on stdout or stderr, and the directory left exactly as it was.
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 namespace {
 
 const std::string kVersionLine = "Velkorand Version 1.4\r\n";
+const unsigned kRunSeconds = 10;
 
 class TempDir {
   public:
@@ -53,6 +58,7 @@ Run run_probe(const std::string &dir, const std::string &arguments)
     EXPECT_EQ(pipe(out), 0);
     pid_t pid = fork();
     if (pid == 0) {
+        alarm(kRunSeconds);  // a probe that hangs is killed, and the test fails
         dup2(out[1], 1);
         dup2(out[1], 2);
         close(out[0]);
@@ -69,8 +75,10 @@ Run run_probe(const std::string &dir, const std::string &arguments)
     close(out[0]);
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
-    EXPECT_TRUE(WIFEXITED(wait_status));
-    return Run{WEXITSTATUS(wait_status), output};
+    EXPECT_TRUE(WIFEXITED(wait_status))
+        << "the probe did not exit: killed by signal " << WTERMSIG(wait_status)
+        << (WTERMSIG(wait_status) == SIGALRM ? " (it hung)" : "");
+    return Run{WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, output};
 }
 
 // Runs the probe in dir and checks all it must leave as it found.
@@ -88,7 +96,9 @@ TEST(HostBinary, EveryEndToEndCase)
 {
     for (const EndToEndCase &c : end_to_end_cases()) {
         TempDir dir;
-        if (!c.stored_name.empty())
+        if (c.stored_as_directory)
+            ASSERT_EQ(mkdir((dir.path() + "/" + c.stored_name).c_str(), 0755), 0);
+        else if (!c.stored_name.empty())
             dir.write(c.stored_name, c.bytes);
         expect_status(dir, c.arguments, c.status, c.name);
     }
@@ -129,6 +139,89 @@ TEST(HostBinary, UnreadableGameConGivesZero)
     TempDir upper;
     ASSERT_EQ(mkdir((upper.path() + "/GAME.CON").c_str(), 0755), 0);
     expect_status(upper, "", 0, "a directory named GAME.CON");
+}
+
+// Only a regular file is read: anything else named game.con could block
+// the probe at its open or feed it bytes forever. Each gives 0 at once.
+struct OddFile {
+    const char *what;
+    void (*make)(const std::string &path);
+};
+
+void make_fifo(const std::string &path)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+}
+
+void make_link_to_dev_zero(const std::string &path)
+{
+    ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+}
+
+void make_link_to_dev_null(const std::string &path)
+{
+    ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+}
+
+void make_socket(const std::string &path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    close(fd);  // the socket file stays
+}
+
+TEST(HostBinary, OnlyARegularFileIsRead)
+{
+    const OddFile odd_files[] = {
+        {"a FIFO nobody writes to", make_fifo},
+        {"a link to /dev/zero", make_link_to_dev_zero},
+        {"a link to /dev/null", make_link_to_dev_null},
+        {"a Unix socket", make_socket},
+    };
+    for (const OddFile &odd : odd_files) {
+        for (const char *name : {"game.con", "GAME.CON"}) {
+            TempDir dir;
+            odd.make(dir.path() + "/" + name);
+            expect_status(dir, "", 0, std::string(odd.what) + " named " + name);
+        }
+    }
+}
+
+TEST(HostBinary, FifoWithAWriterIsNotRead)
+{
+    TempDir dir;
+    const std::string fifo = dir.path() + "/game.con";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        alarm(kRunSeconds);
+        int fd = open(fifo.c_str(), O_WRONLY);  // waits for a reader
+        if (fd >= 0 && write(fd, kVersionLine.data(), kVersionLine.size()) > 0)
+            _exit(0);
+        _exit(1);
+    }
+    expect_status(dir, "", 0, "a FIFO holding the version line");
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+}
+
+TEST(HostBinary, RegularFileThroughALinkIsRead)
+{
+    TempDir dir;
+    dir.write("settings.txt", kVersionLine);
+    ASSERT_EQ(symlink("settings.txt", (dir.path() + "/game.con").c_str()), 0);
+    expect_status(dir, "", 1, "game.con linking to a regular file");
+
+    TempDir upper;
+    upper.write("settings.txt", kVersionLine);
+    ASSERT_EQ(symlink("settings.txt", (upper.path() + "/GAME.CON").c_str()), 0);
+    expect_status(upper, "", 1, "GAME.CON linking to a regular file");
 }
 
 TEST(HostBinary, EnvironmentIsIgnored)

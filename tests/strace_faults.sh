@@ -13,10 +13,11 @@ failures=0
 fail() { echo "$*"; failures=$((failures + 1)); }
 
 # run DIR LOG [strace options]: the probe's status; its calls go to LOG.
+# C libraries differ in whether they open with open(2) or openat(2).
 run() {
     local dir=$1 log=$2
     shift 2
-    (cd "$dir" && strace -qq -o "$log" -e trace=openat,read,close,write "$@" "$probe")
+    (cd "$dir" && strace -qq -o "$log" -e trace=open,openat,read,close,write "$@" "$probe")
 }
 
 version=$'Velkorand Version 1.4\r\n'
@@ -40,7 +41,7 @@ for name in version stop none; do
         run "$dir" "$log" -e inject=read:error=EIO:when="$k"; status=$?
         reads=$(grep -c '^read(' "$log")
         grep -q '^write(' "$log" && fail "$what: wrote something"
-        fd=$(sed -n 's/^openat(.*"game.con".*= \([0-9]*\)$/\1/p' "$log")
+        fd=$(sed -n 's/^open\(at\)\{0,1\}(.*"game.con".*= \([0-9]*\)$/\2/p' "$log")
         [ "$(grep -c "^close($fd)" "$log")" = 1 ] || fail "$what: game.con not closed once"
         if [ "${sizes[k - 1]}" = 512 ]; then
             [ "$status" = 0 ] || fail "$what: status $status, not 0"

@@ -3,7 +3,7 @@
 # on a file that takes many refills, on a game.con that cannot be read and
 # with no game.con at all. Fails on any memcheck error or leak, on a status
 # other than the one the probe gives natively, and on any heap use but the
-# reader's single 512-byte block (none at all when nothing was opened).
+# reader's single 512-byte block (none at all when no reader was opened).
 # Usage: valgrind_memcheck.sh PROBE EXAMPLES_DIR
 set -u
 probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -42,9 +42,10 @@ mkdir "$work/refills"
 for i in $(seq 3000); do printf 'line %d of the settings\r\n' "$i"; done >"$work/refills/GAME.CON"
 printf 'Velkorand Version 1.4\r\n' >>"$work/refills/GAME.CON"
 check refills "$one_block"
-mkdir -p "$work/unreadable/game.con"
-check unreadable "$one_block"
+no_block="0 allocs, 0 frees, 0 bytes allocated"
+mkdir -p "$work/unreadable/game.con"  # refused at its open: no reader
+check unreadable "$no_block"
 mkdir "$work/missing"
-check missing "0 allocs, 0 frees, 0 bytes allocated"
+check missing "$no_block"
 
 [ "$failures" = 0 ] || { echo "$failures failed checks"; exit 1; }

@@ -27,7 +27,7 @@ TEST(VersionProbe, EveryEndToEndFileGivesItsStatus)
     for (const EndToEndCase &c : end_to_end_cases()) {
         fake::Platform &p = fake::reset();
         p.file = c.bytes;
-        p.file_exists = !c.stored_name.empty();
+        p.file_exists = !c.stored_name.empty() && !c.stored_as_directory;
         EXPECT_EQ(verprobe::run_version_probe(), c.status) << c.name;
         EXPECT_EQ(p.opened_name, "game.con");
         expect_cleaned_up();

@@ -20,22 +20,25 @@ const char kRunSample[] =
     "CD %~dp0C\\STOPFRST\r\nCALL %~dp0check14.cmd >> %~dp0SAMPLE.TXT\r\n";
 
 // Runs RUN.CMD in root with cmd under wine. The prefix is the build
-// tree's own: made on the first run (several seconds), reused after.
+// tree's own: made on the first run (several seconds), reused after,
+// without mono and gecko, which the probe does not need.
 int run_wine_cmd(const std::string &root)
 {
     std::string command = "cd '" + root + "' && WINEPREFIX='" WINEPREFIX
-                          "' WINEDEBUG=-all timeout 300 " EMULATOR
-                          " cmd /c RUN.CMD > wine.log 2>&1";
+                          "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' timeout 300 "
+                          EMULATOR " cmd /c RUN.CMD > wine.log 2>&1";
     return system(command.c_str());
 }
 
 TEST(Win32Binary, EveryEndToEndCaseUnderWineCmd)
 {
+    if (!program_on_path(EMULATOR))
+        GTEST_SKIP() << EMULATOR " not found (Debian packages " EMULATOR_PACKAGE ")";
     const std::vector<EndToEndCase> &cases = end_to_end_cases();
     BatchRun run = prepare_batch_run(
         "verprobe-win32", cases,
         {{"verprobe.exe", VERPROBE_EXE}, {"check14.cmd", CHECK14_CMD}}, "RUN.CMD",
-        batch_file(cases, "%~dp0", "%~dp0verprobe.exe") + kRunSample);
+        batch_file(cases, "%~dp0", "%~dp0verprobe.exe", true) + kRunSample);
     ASSERT_EQ(run_wine_cmd(run.root), 0) << "wine failed or timed out; see wine.log";
     check_batch_run(run, cases,
                     "game.con declares version 1.4.\r\ngame.con is not version 1.4.\r\n");

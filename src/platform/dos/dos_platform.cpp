@@ -3,15 +3,14 @@
 // is the free memory between the end of the image and the stack.
 #include "../platform.h"
 
-// Set by the linker script: the first byte past the zeroed data.
+// Set by the linker script: the first byte past the zeroed data, and the
+// room kept free below the stack pointer (an absolute symbol: its address
+// is the number of bytes).
 extern "C" uint8_t __heap_start[];
+extern "C" uint8_t __stack_reserve[];
 
 namespace verprobe {
 namespace platform {
-
-// Room kept free below the stack pointer for the probe's own frames
-// (a 256-byte piece buffer and a few small ones).
-static const uint16_t kStackReserve = 1024;
 
 static uint16_t heap_next;  // first free heap byte; 0 until the first block
 
@@ -55,9 +54,10 @@ void *allocate_block(uint16_t size)
     asm volatile("movw %%sp, %0" : "=r"(stack_pointer));
     uint32_t start = heap_next != 0 ? heap_next
                                     : reinterpret_cast<uintptr_t>(__heap_start);
-    // DOS may have given the program less than 64 KiB: then the stack sits
-    // low and there is no room for the block.
-    if (start + size + kStackReserve > stack_pointer)
+    // DOS may have given the program less than 64 KiB: then the start-up
+    // put the stack at the block's top, and there may be no room between.
+    uint32_t stack_reserve = reinterpret_cast<uintptr_t>(__stack_reserve);
+    if (start + size + stack_reserve > stack_pointer)
         return nullptr;
     heap_next = static_cast<uint16_t>(start + size);
     return reinterpret_cast<void *>(start);

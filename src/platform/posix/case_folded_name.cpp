@@ -2,8 +2,9 @@
 // take heap memory, and the probe's only heap block is its 512-byte buffer.
 #include "case_folded_name.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdint.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,8 +14,8 @@ namespace platform {
 
 // The record getdents64 fills in, as the kernel lays it out.
 struct LinuxDirent64 {
-    ino64_t d_ino;
-    off64_t d_off;
+    uint64_t d_ino;
+    int64_t d_off;
     unsigned short d_reclen;
     unsigned char d_type;
     char d_name[];
@@ -39,7 +40,7 @@ int open_case_folded(const char *name, int flags)
     size_t length = strlen(name);
     if (length == 0 || length > NAME_MAX || strchr(name, '/') != nullptr)
         return -1;
-    int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(".", O_RDONLY | O_DIRECTORY);
     if (dir < 0)
         return -1;
     char best[NAME_MAX + 1] = "";

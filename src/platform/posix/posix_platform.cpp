@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "../platform.h"
@@ -11,7 +12,22 @@
 namespace verprobe {
 namespace platform {
 
-static const int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+// O_NONBLOCK: opening a FIFO that nobody writes to must not wait for a
+// writer. It is cleared again once the file is known to be a regular one.
+// No O_CLOEXEC: the probe runs no other program, and some C libraries
+// spend a further system call on it.
+static const int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
+
+// Only a regular file is game.con: a FIFO, a socket or a device (a link to
+// /dev/zero, say) could block or never end, and DOS has none of them.
+static bool keep_if_regular_file(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0)
+        return true;
+    ::close(fd);
+    return false;
+}
 
 int16_t open_existing_file(const char *name)
 {
@@ -20,7 +36,7 @@ int16_t open_existing_file(const char *name)
     // game.con. Only a name that does not exist at all is looked for so.
     if (fd < 0 && errno == ENOENT)
         fd = open_case_folded(name, kOpenFlags);
-    if (fd < 0)
+    if (fd < 0 || !keep_if_regular_file(fd))
         return -1;
     if (fd > INT16_MAX) {  // cannot be told through a 16-bit handle
         ::close(fd);

@@ -1,0 +1,27 @@
+# Which of the programs for other systems a plain configure builds: each
+# only where this machine can build it, with a message saying why not.
+
+# VERPROBE.COM needs GNU g++ able to emit 16-bit code (-m16: x86 hosts).
+set(verprobe_dos_by_default OFF)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(STATUS "VERPROBE.COM is not built: it needs GNU g++ with -m16 (the compiler is ${CMAKE_CXX_COMPILER_ID})")
+else()
+  # Compiled only: there is no 16-bit library to link a test program with.
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  check_cxx_compiler_flag("-m16 -march=i386" verprobe_compiler_has_m16)
+  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  if(verprobe_compiler_has_m16)
+    set(verprobe_dos_by_default ON)
+  else()
+    message(STATUS "VERPROBE.COM is not built: ${CMAKE_CXX_COMPILER} cannot emit 16-bit x86 code (-m16)")
+  endif()
+endif()
+
+# verprobe.exe needs the MinGW-w64 cross compiler.
+find_program(MINGW_CXX x86_64-w64-mingw32-g++)
+if(MINGW_CXX)
+  set(verprobe_win32_by_default ON)
+else()
+  set(verprobe_win32_by_default OFF)
+  message(STATUS "verprobe.exe is not built: x86_64-w64-mingw32-g++ not found (Debian package g++-mingw-w64-x86-64)")
+endif()

@@ -1,0 +1,234 @@
+// VERPROBE.COM in memory blocks of every size, under DOSBox: HOLERUN.COM
+// runs it in a hole of N bytes right below a block filled with a pattern,
+// and reports the block the probe got, its errorlevel, and every byte of
+// the pattern it changed. N goes from too small to load, through the
+// probe's refusals, to more than 64 KiB.
+#include <stdio.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_directories.h"
+#include "dos_tools.h"
+#include "end_to_end_cases.h"
+
+namespace {
+
+// What HOLERUN printed for one run (see tests/hole_launcher.cpp).
+struct HoleRun {
+    std::string child;      // the case directory, or the test program
+    long hole = -1;
+    long load_error = 0;    // LOADFAIL: DOS's error code
+    bool loaded = false;
+    std::string psp;        // hex, as printed
+    long block = -1;        // the program's block in bytes, PSP included
+    long level = -1;
+    std::string window;     // PSP:FFFAh-FFFFh, hex bytes in memory order
+    long outside = -1;      // pattern bytes changed outside that window
+    std::string setup;      // why the launcher could not set up, if it could not
+    std::string line;
+};
+
+HoleRun parse_hole_run(const std::string &child, const std::string &line)
+{
+    HoleRun run;
+    run.child = child;
+    run.line = line;
+    std::istringstream words(line);
+    for (std::string key; words >> key;) {
+        if (key == "HOLE") words >> run.hole;
+        else if (key == "LOADFAIL") words >> run.load_error;
+        else if (key == "PSP") { words >> run.psp; run.loaded = true; }
+        else if (key == "BLOCK") words >> run.block;
+        else if (key == "LEVEL") words >> run.level;
+        else if (key == "WINDOW") words >> run.window;
+        else if (key == "OUTSIDE") words >> run.outside;
+        else if (key == "SETUP") words >> run.setup;
+    }
+    return run;
+}
+
+// A batch file running HOLERUN for every hole size in each directory, and
+// the runs read back. A line "CASE <name>" starts each directory's runs.
+struct HoleBatch {
+    std::string text = "@ECHO OFF\r\n";
+
+    void add(const std::string &directory, const std::string &label,
+             const std::string &program, const std::vector<long> &holes)
+    {
+        text += "CD " + directory + "\r\nECHO CASE " + label + " >> \\HOLES.TXT\r\n";
+        for (long hole : holes)
+            text += "\\HOLERUN.COM " + std::to_string(hole) + " " + program +
+                    " >> \\HOLES.TXT\r\n";
+    }
+};
+
+std::vector<HoleRun> read_hole_runs(const std::string &root)
+{
+    std::vector<HoleRun> runs;
+    std::istringstream lines(read_file(root + "/HOLES.TXT"));
+    std::string child;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, 5, "CASE ") == 0)
+            child = line.substr(5);
+        else if (!line.empty())
+            runs.push_back(parse_hole_run(child, line));
+    }
+    return runs;
+}
+
+// Holes around every threshold at 16-byte steps, then up to and past the
+// program's 64 KiB segment (its block is the hole less the copy of the
+// environment DOS puts below it).
+std::vector<long> hole_sizes()
+{
+    std::vector<long> holes;
+    for (long n = 256; n <= 6144; n += 16)
+        holes.push_back(n);
+    for (long n : {8192L, 16384L, 32768L, 49152L})
+        holes.push_back(n);
+    for (long n = 65536 - 64; n <= 65536 + 256; n += 16)
+        holes.push_back(n);
+    for (long n : {70000L, 131072L, 262144L})
+        holes.push_back(n);
+    return holes;
+}
+
+// The bytes DOSBox's loader leaves at PSP:FFFAh: the start address it
+// pushes (IP 0100h, CS the PSP) and the word 0 at FFFEh.
+std::string loader_window(const std::string &psp)
+{
+    return "0001" + psp.substr(2, 2) + psp.substr(0, 2) + "0000";
+}
+
+// Runs root/HOLES.BAT in DOSBox and gives back what HOLERUN printed.
+std::vector<HoleRun> run_holes(const std::string &root)
+{
+    EXPECT_EQ(run_dosbox(DOSBOX, root, "HOLES.BAT", 240), 0)
+        << "DOSBox failed or timed out; see " << root << "/dosbox.log";
+    std::vector<HoleRun> runs = read_hole_runs(root);
+    for (const HoleRun &run : runs)
+        EXPECT_EQ(run.setup, "") << run.child << ": " << run.line;
+    return runs;
+}
+
+const EndToEndCase &table_case(const std::string &name)
+{
+    for (const EndToEndCase &c : end_to_end_cases()) {
+        if (c.name == name)
+            return c;
+    }
+    ADD_FAILURE() << "no case " << name;
+    return end_to_end_cases().front();
+}
+
+// The launcher itself: a program that writes nothing of its own shows
+// what the loader writes (exactly the six bytes at PSP:FFFAh, in a block
+// of any size), and one that writes a byte at PSP:FFF0h is caught.
+TEST(DosMemoryBlock, LauncherSeesTheLoadersSixBytesAndAStrayWrite)
+{
+    // mov sp,0100h (its own frames inside its PSP); mov ax,4C00h; int 21h
+    const std::string quiet("\xbc\x00\x01\xb8\x00\x4c\xcd\x21", 8);
+    // mov byte [FFF0h],55h; then the same
+    const std::string stray = "\xc6\x06\xf0\xff\x55" + quiet;
+    std::string root = make_temp_dir("verprobe-holes");
+    write_file(root + "/HOLERUN.COM", read_file(HOLERUN_COM));
+    write_file(root + "/QUIET.COM", quiet);
+    write_file(root + "/STRAY.COM", stray);
+    const std::vector<long> holes = {1024, 2048, 16384, 65536 - 160};
+    HoleBatch batch;
+    batch.add("\\", "QUIET", "\\QUIET.COM", holes);
+    batch.add("\\", "STRAY", "\\STRAY.COM", holes);
+    write_file(root + "/HOLES.BAT", batch.text);
+    std::vector<HoleRun> runs = run_holes(root);
+    ASSERT_EQ(runs.size(), 2 * holes.size());
+    for (const HoleRun &run : runs) {
+        ASSERT_TRUE(run.loaded) << run.line;
+        ASSERT_LT(run.block, 0xfff0) << "the guard must lie in the program's segment";
+        EXPECT_EQ(run.level, 0) << run.line;
+        EXPECT_EQ(run.window, loader_window(run.psp)) << run.line;
+        EXPECT_EQ(run.outside, run.child == "STRAY" ? 1 : 0) << run.line;
+        if (run.child == "STRAY") {
+            std::ostringstream at;
+            at << std::uppercase << std::hex << 0xfff0 - run.block;
+            EXPECT_NE(run.line.find("AT " + std::string(4 - at.str().size(), '0') + at.str()),
+                      std::string::npos)
+                << run.line;
+        }
+    }
+    if (!testing::Test::HasFailure())
+        remove_dir(root);
+}
+
+TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
+{
+    // The version line, the stop line, and a version line 70000 bytes in.
+    const std::vector<EndToEndCase> cases = {table_case("CRLF"), table_case("STOPFRST"),
+                                             table_case("BIG")};
+    HoleBatch batch;
+    for (const EndToEndCase &c : cases)
+        batch.add("\\C\\" + c.name, c.name, "\\VERPROBE.COM", hole_sizes());
+    BatchRun layout = prepare_batch_run(
+        "verprobe-holes", cases,
+        {{"HOLERUN.COM", HOLERUN_COM}, {"VERPROBE.COM", VERPROBE_COM}}, "HOLES.BAT",
+        batch.text);
+    std::vector<HoleRun> runs = run_holes(layout.root);
+    EXPECT_EQ(runs.size(), cases.size() * hole_sizes().size()) << "the batch stopped early";
+
+    std::map<std::string, int> status;
+    for (const EndToEndCase &c : cases)
+        status[c.name] = c.status;
+    long largest_unloaded = 0, smallest_loaded = 1L << 30, smallest_block = 1L << 30;
+    long largest_refused = 0, smallest_answered = 1L << 30;
+    for (const HoleRun &run : runs) {
+        EXPECT_EQ(run.outside, 0) << run.child << ": " << run.line;
+        if (!run.loaded) {
+            EXPECT_EQ(run.load_error, 8) << run.line;  // not enough memory
+            largest_unloaded = std::max(largest_unloaded, run.hole);
+            continue;
+        }
+        smallest_loaded = std::min(smallest_loaded, run.hole);
+        smallest_block = std::min(smallest_block, run.block);
+        if (run.block < 0x10000) {
+            EXPECT_EQ(run.window, loader_window(run.psp)) << run.child << ": " << run.line;
+        }
+        if (run.block >= 5 * 1024)
+            EXPECT_EQ(run.level, status[run.child]) << run.child << ": " << run.line;
+        else
+            EXPECT_TRUE(run.level == 0 || run.level == status[run.child]) << run.line;
+        if (status[run.child] == 1) {
+            if (run.level == 1)
+                smallest_answered = std::min(smallest_answered, run.block);
+            else
+                largest_refused = std::max(largest_refused, run.block);
+        }
+    }
+    // Every size was met: too small to load, loaded and refused, answered;
+    // and each threshold is sharp. Below the start-up's minimum the probe
+    // ends at once; from it up, short of the answer, the heap refuses.
+    long start_up_minimum = 16 * elf_symbol(NM, VERPROBE_ELF, "__min_block_paragraphs");
+    EXPECT_GT(largest_unloaded, 0);
+    EXPECT_LT(largest_unloaded, smallest_loaded);
+    EXPECT_LT(smallest_block, start_up_minimum) << "no start-up refusal met";
+    EXPECT_GE(largest_refused, start_up_minimum) << "no heap refusal met";
+    EXPECT_LT(largest_refused, smallest_answered);
+    printf("smallest block answered in: %ld bytes (largest refused: %ld)\n",
+           smallest_answered, largest_refused);
+    EXPECT_EQ(snapshot(layout.root + "/C"), layout.cases_before) << "a case directory changed";
+    if (!testing::Test::HasFailure())
+        remove_dir(layout.root);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return run_tests_with_tools(argc, argv, {DOSBOX, NM},
+                                "dosbox (Debian package dosbox) and nm (binutils)");
+}
