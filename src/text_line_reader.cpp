@@ -53,8 +53,10 @@ static ptrdiff_t copy_line(const uint8_t *from, uint8_t *to, ptrdiff_t count,
 {
     ptrdiff_t i = 0;
 #if VERPROBE_BLOCKS
-    const ptrdiff_t last_whole = (count - 1 < block_limit ? count - 1 : block_limit) - kBlockSize;
-    for (; i <= last_whole; i += kBlockSize) {
+    // count never passes block_limit (the data lies in the reader's buffer,
+    // the room leaves the zero's byte), so while more than 16 bytes are
+    // left, a whole block lies in both buffers.
+    for (; i + kBlockSize < count; i += kBlockSize) {
         Block block = load_block(from + i);
         unsigned line_feeds = byte_mask(block, kLineFeed);
         if (line_feeds != 0) {
