@@ -3,6 +3,7 @@
 #include "text_handle.h"
 
 #include "platform/platform.h"
+#include "vector_scan.h"
 #include "word_scan.h"
 
 namespace verprobe {
@@ -29,6 +30,68 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
     return n < 0 ? -1 : n;
 }
 
+#if VERPROBE_BLOCKS
+// Drops from the block the CRs set in crs, gathering its other bytes at its
+// start, and gives how many bytes it keeps. The first CR goes with no
+// branch (with none, index 16 drops nothing); a second one is rare.
+static unsigned drop_carriage_returns(Block *block, unsigned crs)
+{
+    unsigned first = lowest_bit(crs | 1u << kBlockSize);
+    *block = drop_byte(*block, first);
+    unsigned kept = kBlockSize - 1 + (first >> 4);  // first >> 4: 1 for none
+    // Dropping a byte moves the CRs above it down by one.
+    for (crs = (crs & (crs - 1)) >> 1; crs != 0; crs = (crs & (crs - 1)) >> 1) {
+        *block = drop_byte(*block, lowest_bit(crs));
+        kept--;
+    }
+    return kept;
+}
+
+// Decodes from..end in place to out onwards (out never ahead of from) and
+// gives where the writing stopped; a Ctrl-Z sets the end-of-data mark and
+// ends the data there. The bytes before the first CR or Ctrl-Z stay where
+// they are. From there on, each block is loaded whole before any store
+// reaches it and is stored at out less its CRs (what a store writes past the
+// bytes it keeps is overwritten by the next one, or lies past the end); the
+// last few bytes go one at a time. A Ctrl-Z is only noted on the way: as
+// nothing but CRs was dropped, the data then ends at the first Ctrl-Z of
+// what was written.
+static uint8_t *decode(DosTextHandle *text, const uint8_t *from,
+                       const uint8_t *end, uint8_t *out)
+{
+    uint8_t *const start = out;
+    while (out == from && end - from >= kBlockSize) {
+        Block block = load_block(from);
+        if (mask_of(either(equal_bytes(block, splat(kCarriageReturn)),
+                           equal_bytes(block, splat(kCtrlZ)))) != 0)
+            break;
+        from += kBlockSize;
+        out += kBlockSize;
+    }
+    Block ctrl_z_seen = splat(0);
+    for (ptrdiff_t blocks = (end - from) / kBlockSize; blocks > 0; blocks--) {
+        Block block = load_block(from);
+        from += kBlockSize;
+        ctrl_z_seen = either(ctrl_z_seen, equal_bytes(block, splat(kCtrlZ)));
+        unsigned kept = drop_carriage_returns(&block, byte_mask(block, kCarriageReturn));
+        store_block(out, block);
+        out += kept;
+    }
+    bool ctrl_z_met = mask_of(ctrl_z_seen) != 0;
+    for (; from != end; from++) {
+        if (*from != kCarriageReturn)
+            *out++ = *from;
+        ctrl_z_met |= *from == kCtrlZ;
+    }
+    if (!ctrl_z_met)
+        return out;
+    text->data_ended = true;
+    uint8_t *data_end = start;
+    while (*data_end != kCtrlZ)
+        data_end++;
+    return data_end;
+}
+#else
 // Decodes from..end in place to out onwards (out never ahead of from) and
 // gives where the writing stopped. A Ctrl-Z sets the end-of-data mark and
 // ends the decoding there. Words that hold neither a CR nor a Ctrl-Z move
@@ -61,6 +124,7 @@ static uint8_t *decode(DosTextHandle *text, const uint8_t *from,
     }
     return out;
 }
+#endif
 
 int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count)
 {

@@ -3,6 +3,7 @@
 #include "text_line_reader.h"
 
 #include "platform/platform.h"
+#include "vector_scan.h"
 #include "word_scan.h"
 
 namespace verprobe {
@@ -40,28 +41,67 @@ static int16_t fetch_byte(TextLineReader *reader)
     }
 }
 
-// Straight from the buffer, with no call per byte: copies buffered bytes to
-// `to`, up to and including a line feed and at most `room` of them (whole
-// words while they hold no line feed), and gives where the copy ended.
-static uint8_t *copy_buffered(TextLineReader *reader, uint8_t *to, int16_t room)
+// Copies from `from` to `to` up to and including a line feed, at most
+// `count` bytes, and gives how many it copied. With blocks: while more than
+// 16 bytes are left, a block with no line feed is copied whole; the block
+// where the copy ends is blended into the bytes that `to` holds already, so
+// that no byte past the copy changes. Blocks go as far as `block_limit`
+// (their loads stay in the reader's buffer, their stores in the piece
+// buffer); past it the bytes go one at a time.
+static ptrdiff_t copy_line(const uint8_t *from, uint8_t *to, ptrdiff_t count,
+                           ptrdiff_t block_limit)
 {
-    uint8_t *from = reader->position;
-    const uint8_t *const end = from + (reader->count < room ? reader->count : room);
-    while (kScanByWords && end - from >= kWordSize &&
-           !word_holds(load_word(from), kLineFeed)) {
-        store_word(to, load_word(from));
-        from += kWordSize;
-        to += kWordSize;
+    ptrdiff_t i = 0;
+#if VERPROBE_BLOCKS
+    // count never passes block_limit (the data lies in the reader's buffer,
+    // the room leaves the zero's byte), so while more than 16 bytes are
+    // left, a whole block lies in both buffers.
+    for (; i + kBlockSize < count; i += kBlockSize) {
+        Block block = load_block(from + i);
+        unsigned line_feeds = byte_mask(block, kLineFeed);
+        if (line_feeds != 0) {
+            unsigned n = lowest_bit(line_feeds) + 1;
+            store_block(to + i, blend(block, load_block(to + i), n));
+            return i + n;
+        }
+        store_block(to + i, block);
     }
-    while (from != end) {
-        uint8_t byte = *from++;
-        *to++ = byte;
+    if (i + kBlockSize <= block_limit) {  // 16 bytes or fewer left
+        Block block = load_block(from + i);
+        unsigned n = lowest_bit(byte_mask(block, kLineFeed) | 1u << (count - i - 1)) + 1;
+        store_block(to + i, blend(block, load_block(to + i), n));
+        return i + n;
+    }
+#else
+    (void)block_limit;
+    while (kScanByWords && count - i >= kWordSize &&
+           !word_holds(load_word(from + i), kLineFeed)) {
+        store_word(to + i, load_word(from + i));
+        i += kWordSize;
+    }
+#endif
+    while (i != count) {
+        uint8_t byte = from[i];
+        to[i++] = byte;
         if (byte == kLineFeed)
             break;
     }
-    reader->count = static_cast<int16_t>(reader->count - (from - reader->position));
-    reader->position = from;
-    return to;
+    return i;
+}
+
+// Straight from the buffer, with no call per byte: copies buffered bytes to
+// `to`, up to and including a line feed and at most `room` of them (the
+// piece buffer holds `room` bytes more from `to` on, and the zero after
+// them), and gives where the copy ended.
+static uint8_t *copy_buffered(TextLineReader *reader, uint8_t *to, int16_t room)
+{
+    uint8_t *from = reader->position;
+    ptrdiff_t buffer_left = reader->buffer + reader->buffer_size - from;
+    ptrdiff_t copied = copy_line(from, to, reader->count < room ? reader->count : room,
+                                 buffer_left < room + 1 ? buffer_left : room + 1);
+    reader->count = static_cast<int16_t>(reader->count - copied);
+    reader->position = from + copied;
+    return to + copied;
 }
 
 TextLineReader *open(TextLineReader *reader, const char *name)

@@ -3,13 +3,42 @@
 #include "version_probe.h"
 
 #include "text_line_reader.h"
+#include "vector_scan.h"
 
 namespace verprobe {
 
 static const char kGameFile[] = "game.con";
+static const int16_t kPieceCapacity = 256;
+
+#if VERPROBE_BLOCKS
+// The markers as two whole blocks each, zeros after their text, so that a
+// piece is compared with them up to and including its zero byte in two
+// steps. The piece buffer holds the two blocks; its bytes past the zero
+// take no part.
+struct Marker {
+    uint8_t blocks[2 * kBlockSize];
+    unsigned length;  // of the text
+};
+static const Marker kVersionLine = {"Velkorand Version 1.4\n", 22};
+static const Marker kStopLine = {"Velkorand GAME.CON file.\n", 25};
+
+// Exact equality of the piece, up to its first zero byte, with the marker:
+// same length, same bytes, no folding or trimming of any kind. The first
+// byte rejects nearly every piece.
+static bool piece_equals(const uint8_t *piece, const Marker &marker)
+{
+    if (piece[0] != marker.blocks[0])
+        return false;
+    unsigned same =
+        mask_of(equal_bytes(load_block(piece), load_block(marker.blocks))) |
+        mask_of(equal_bytes(load_block(piece + kBlockSize),
+                            load_block(marker.blocks + kBlockSize))) << kBlockSize;
+    unsigned text_and_zero = (1u << (marker.length + 1)) - 1;
+    return (same & text_and_zero) == text_and_zero;
+}
+#else
 static const char kVersionLine[] = "Velkorand Version 1.4\n";
 static const char kStopLine[] = "Velkorand GAME.CON file.\n";
-static const int16_t kPieceCapacity = 256;
 
 // Exact equality of the piece, up to its first zero byte, with the marker:
 // same length, same bytes, no folding or trimming of any kind.
@@ -21,6 +50,7 @@ static bool piece_equals(const uint8_t *piece, const char *marker)
     }
     return *piece == 0;
 }
+#endif
 
 uint8_t run_version_probe()
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,7 +67,18 @@ TEST_P(DecodedRead, DeliversTheCallsInOrder)
         EXPECT_EQ(read_once(&text, c.count).result, c.deliveries.back().result);
 }
 
-const std::string kCR = "\r", kLF = "\n", kZ = "\x1a";
+std::string bytes(size_t n, char c)
+{
+    return std::string(n, c);
+}
+
+std::string repeat(const std::string &text, int times)
+{
+    std::string out;
+    while (times-- > 0)
+        out += text;
+    return out;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodedRead,
@@ -94,7 +106,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"abcd", 4}, {"\nef", 3}, {"", kEnd}}},
         DecodeCase{"empty file", "", 512, {{"", kEnd}}},
         DecodeCase{"every other byte passes", std::string("\0\n\xff\x1b\x0c", 5),
-                   512, {{std::string("\0\n\xff\x1b\x0c", 5), 5}, {"", kEnd}}}),
+                   512, {{std::string("\0\n\xff\x1b\x0c", 5), 5}, {"", kEnd}}},
+        // Where the 16-byte blocks of a chunk begin and end.
+        DecodeCase{"CR as byte 15 of a block", bytes(15, 'a') + "\r" + bytes(20, 'b'), 512,
+                   {{bytes(15, 'a') + bytes(20, 'b'), 35}, {"", kEnd}}},
+        DecodeCase{"CR as byte 16 of a block", bytes(16, 'a') + "\r" + bytes(20, 'b'), 512,
+                   {{bytes(16, 'a') + bytes(20, 'b'), 36}, {"", kEnd}}},
+        DecodeCase{"CRs as bytes 1, 2 and 16 of a block", "\r\r" + bytes(13, 'a') + "\r" + bytes(20, 'b'),
+                   512, {{bytes(13, 'a') + bytes(20, 'b'), 33}, {"", kEnd}}},
+        DecodeCase{"a CR in every block", repeat("\r" + bytes(15, 'a'), 5) + "\r\n", 512,
+                   {{bytes(75, 'a') + "\n", 76}, {"", kEnd}}},
+        DecodeCase{"Ctrl-Z in the first block after a CR-only block",
+                   bytes(16, '\r') + "ab\x1a" "cd" + bytes(20, 'e'), 512, {{"ab", 2}, {"", kEnd}}},
+        DecodeCase{"Ctrl-Z as byte 16 after a CR moved the data",
+                   "x\r" + bytes(29, 'y') + "\x1a" + bytes(20, 'z'), 512,
+                   {{"x" + bytes(29, 'y'), 30}, {"", kEnd}}},
+        DecodeCase{"Ctrl-Z in the bytes after the last whole block",
+                   bytes(32, 'a') + "\rb\x1a" "c", 512, {{bytes(32, 'a') + "b", 33}, {"", kEnd}}},
+        DecodeCase{"CR ending a chunk of two whole blocks", bytes(31, 'a') + "\r\nb", 32,
+                   {{bytes(31, 'a') + "\n", 32}, {"b", 1}, {"", kEnd}}}),
     [](const testing::TestParamInfo<DecodeCase> &info) {
         std::string name;
         for (const char *p = info.param.what; *p; p++)
@@ -210,6 +240,38 @@ TEST(DecodedReadProperty, RandomFilesAndChunkSizesDecodeLikeTheReference)
         while ((d = read_once(&text, count)).result > 0)
             got += d.bytes;
         ASSERT_EQ(d.result, kEnd);
+        ASSERT_EQ(got, reference_decode(file)) << "round " << round;
+    }
+}
+
+// Whole chunks of any size up to 512 over long files, the 16-byte blocks
+// taken at every offset. The buffer has exactly the bytes asked for, so the
+// sanitizers see any access past it.
+TEST(DecodedReadProperty, LongFilesInLargeChunksDecodeLikeTheReference)
+{
+    std::mt19937 rng(20261213);
+    const char alphabet[] = {'\r', '\n', 'a', 'b', '\0', '\xff'};
+    for (int round = 0; round < 400; round++) {
+        std::string file(rng() % 3000, 'x');
+        for (char &c : file)
+            c = rng() % 4 == 0 ? alphabet[rng() % (sizeof alphabet)] : 'x';
+        if (!file.empty() && rng() % 4 == 0)
+            file[rng() % file.size()] = '\x1a';
+        uint16_t count = static_cast<uint16_t>(rng() % 2 ? 512 : 1 + rng() % 512);
+        DosTextHandle text = open_text(file);
+        for (int i = 0; i < 200; i++)
+            fake::platform().read_sizes.push_back(
+                static_cast<uint16_t>(rng() % 2 ? 512 : 1 + rng() % 512));
+        std::string got;
+        int16_t n;
+        do {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[count]);
+            n = verprobe::read_decoded(&text, buffer.get(), count);
+            ASSERT_LE(n, count);
+            if (n > 0)
+                got.append(reinterpret_cast<const char *>(buffer.get()), n);
+        } while (n > 0);
+        ASSERT_EQ(n, kEnd);
         ASSERT_EQ(got, reference_decode(file)) << "round " << round;
     }
 }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,7 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"Ctrl-Z mid-line ends the last piece", "ab\ncd\x1a" "ef\n",
                   {"ab\n", "cd"}},
         PieceCase{"NUL and 0xFF are data", std::string("a\0b\xff\n\xff", 6),
-                  {std::string("a\0b\xff\n", 5), "\xff"}}),
+                  {std::string("a\0b\xff\n", 5), "\xff"}},
+        // Where the 16-byte blocks of a piece begin and end.
+        PieceCase{"LF as byte 16 of a block", bytes(15) + "\n" + bytes(3), {bytes(15) + "\n", bytes(3)}},
+        PieceCase{"LF as byte 17: one block whole, then one byte", bytes(16) + "\n" + bytes(3),
+                  {bytes(16) + "\n", bytes(3)}},
+        PieceCase{"LF at the last byte of the room after a refill", bytes(500) + "\n" + bytes(254) + "\n",
+                  {bytes(255), bytes(245) + "\n", bytes(254) + "\n"}},
+        PieceCase{"pieces in the last 16 bytes of the buffer",
+                  bytes(499) + "\n" + "ab\ncdefghij\nklmnopq\n",
+                  {bytes(255), bytes(244) + "\n", "ab\n", "cdefghij\n", "klmnopq\n"}}),
     [](const testing::TestParamInfo<PieceCase> &info) {
         std::string name;
         for (const char *p = info.param.what; *p; p++)
@@ -224,6 +238,58 @@ TEST(LineReaderOpen, OpenReadsNothingAndTakesOneBlock)
     EXPECT_EQ(verprobe::close(&reader), -1);  // the reader is spent all the same
     EXPECT_EQ(reader.buffer_size, 0);
     EXPECT_EQ(fake::platform().blocks_held, 0);
+}
+
+// The pieces cut from decoded text at a line feed or after capacity - 1
+// bytes (capacity 2 or more), as the reader must hand them out.
+std::vector<std::string> reference_pieces(const std::string &text, size_t capacity)
+{
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < text.size();) {
+        size_t line_feed = text.find('\n', at);
+        size_t end = line_feed == std::string::npos ? text.size() : line_feed + 1;
+        end = std::min(end, at + capacity - 1);
+        pieces.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return pieces;
+}
+
+// Long files of lines of every length, read in chunks of any size into piece
+// buffers of any capacity: the pieces are the reference's, each followed by
+// its zero byte, and no byte of the piece buffer past that zero changes. The
+// piece buffer has exactly its capacity, so the sanitizers see any access
+// past it.
+TEST(LinePiecesProperty, VariedLinesAnyChunksAnyCapacity)
+{
+    std::mt19937 rng(20261214);
+    for (int round = 0; round < 300; round++) {
+        std::string file, text;
+        while (file.size() < 1500 + rng() % 2000) {
+            std::string line(rng() % 8 == 0 ? rng() % 600 : rng() % 60, 'x');
+            for (char &c : line)
+                c = rng() % 16 == 0 ? '\0' : static_cast<char>('a' + rng() % 26);
+            file += line + (rng() % 2 ? "\r\n" : "\n");
+            text += line + "\n";
+        }
+        int16_t capacity = static_cast<int16_t>(rng() % 3 ? 256 : 2 + rng() % 300);
+        TextLineReader reader = open_reader(file);
+        for (int i = 0; i < 100; i++)
+            fake::platform().read_sizes.push_back(
+                static_cast<uint16_t>(rng() % 2 ? 512 : 1 + rng() % 512));
+        for (const std::string &want : reference_pieces(text, capacity)) {
+            std::unique_ptr<uint8_t[]> piece(new uint8_t[capacity]);
+            memset(piece.get(), kFill, capacity);
+            ASSERT_EQ(verprobe::next_piece(&reader, piece.get(), capacity), piece.get());
+            ASSERT_EQ(std::string(piece.get(), piece.get() + want.size()), want) << "round " << round;
+            ASSERT_EQ(piece[want.size()], 0);
+            for (size_t i = want.size() + 1; i < static_cast<size_t>(capacity); i++)
+                ASSERT_EQ(piece[i], kFill) << "round " << round << ": byte " << i << " past the piece";
+        }
+        std::unique_ptr<uint8_t[]> after(new uint8_t[capacity]);
+        EXPECT_EQ(verprobe::next_piece(&reader, after.get(), capacity), nullptr);
+        verprobe::close(&reader);
+    }
 }
 
 }  // namespace

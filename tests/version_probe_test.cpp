@@ -54,6 +54,29 @@ TEST(VersionProbe, ReadsNothingPastTheDecidingPiece)
     }
 }
 
+// Pieces that differ from a marker in a single way: each byte changed in
+// turn, one byte short, one byte more, no line feed; and the marker behind
+// a longer piece, whose bytes are still in the piece buffer past the zero.
+TEST(VersionProbe, OnlyTheExactMarkerCounts)
+{
+    for (const std::string &marker : {kVersionLine, kStopLine}) {
+        const std::string text = marker.substr(0, marker.size() - 2);  // no CR LF
+        std::vector<std::string> files = {text.substr(0, text.size() - 1) + "\r\n",
+                                          text + "4\r\n", "x\r\n" + text};
+        for (size_t i = 0; i < text.size(); i++) {
+            std::string changed = text;
+            changed[i] ^= 0x20;
+            files.push_back(changed + "\r\n");
+        }
+        for (const std::string &file : files) {
+            fake::reset().file = file;
+            EXPECT_EQ(verprobe::run_version_probe(), 0) << file;
+        }
+        fake::reset().file = text + " and more\r\n" + marker + kVersionLine;
+        EXPECT_EQ(verprobe::run_version_probe(), marker == kVersionLine ? 1 : 0);
+    }
+}
+
 TEST(VersionProbeFailure, MissingFileGivesZeroAndClosesNothing)
 {
     fake::reset().file_exists = false;
