@@ -16,7 +16,7 @@ VERPROBE_NEEDS_tests="@gtest:libgtest-dev,libgmock-dev strace:strace valgrind:va
     ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip"
 VERPROBE_NEEDS_sanitizers="clang++:clang @clang_fuzzer:libclang-rt-dev"
 VERPROBE_NEEDS_coverage="@llvm_tools:llvm"
-VERPROBE_NEEDS_bench="hyperfine:hyperfine valgrind:valgrind"
+VERPROBE_NEEDS_bench="valgrind:valgrind"  # callgrind; the timings are bench/spawn_timer.c's
 # Without these nothing can be built; the rest only turn parts off.
 VERPROBE_REQUIRED="cmake make gcc g++ @gtest"
 
