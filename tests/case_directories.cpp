@@ -61,6 +61,8 @@ DirectorySnapshot snapshot(const std::string &dir)
 
 bool program_on_path(const std::string &program)
 {
+    if (program.empty())
+        return false;
     if (program.find('/') != std::string::npos)
         return access(program.c_str(), X_OK) == 0;
     const char *path = getenv("PATH");

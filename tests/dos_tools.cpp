@@ -2,7 +2,6 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -33,16 +32,11 @@ int run_dosbox(const std::string &dosbox, const std::string &root,
     return system(command.c_str());
 }
 
-bool is_executable(const std::string &path)
-{
-    return !path.empty() && access(path.c_str(), X_OK) == 0;
-}
-
 int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char *> tools,
                          const char *needs)
 {
     for (const char *tool : tools) {
-        if (!is_executable(tool)) {
+        if (!program_on_path(tool)) {
             printf("skipped: %s not found; needs %s\n", tool[0] != '\0' ? tool : "a tool", needs);
             return 77;
         }

@@ -13,11 +13,8 @@
 int run_dosbox(const std::string &dosbox, const std::string &root,
                const std::string &batch, int timeout_seconds);
 
-// Whether path names an executable file.
-bool is_executable(const std::string &path);
-
 // The main of a test program whose tools may be missing: runs its tests
-// when every path in tools is executable; otherwise prints why and gives
+// when every tool is found (program_on_path); otherwise prints why and gives
 // 77, which CTest counts as skipped.
 int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char *> tools,
                          const char *needs);
