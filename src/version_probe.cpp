@@ -7,8 +7,6 @@
 
 namespace verprobe {
 
-static const char kGameFile[] = "game.con";
-static const int16_t kPieceCapacity = 256;
 
 #if VERPROBE_BLOCKS
 // The markers as two whole blocks each, zeros after their text, so that a
@@ -19,8 +17,8 @@ struct Marker {
     uint8_t blocks[2 * kBlockSize];
     unsigned length;  // of the text
 };
-static const Marker kVersionLine = {"Velkorand Version 1.4\n", 22};
-static const Marker kStopLine = {"Velkorand GAME.CON file.\n", 25};
+static const Marker kVersionBlocks = {"Velkorand Version 1.4\n", sizeof kVersionLine - 1};
+static const Marker kStopBlocks = {"Velkorand GAME.CON file.\n", sizeof kStopLine - 1};
 
 // Exact equality of the piece, up to its first zero byte, with the marker:
 // same length, same bytes, no folding or trimming of any kind. The first
@@ -37,8 +35,6 @@ static bool piece_equals(const uint8_t *piece, const Marker &marker)
     return (same & text_and_zero) == text_and_zero;
 }
 #else
-static const char kVersionLine[] = "Velkorand Version 1.4\n";
-static const char kStopLine[] = "Velkorand GAME.CON file.\n";
 
 // Exact equality of the piece, up to its first zero byte, with the marker:
 // same length, same bytes, no folding or trimming of any kind.
@@ -52,6 +48,22 @@ static bool piece_equals(const uint8_t *piece, const char *marker)
 }
 #endif
 
+MarkerMatch match_marker(const uint8_t *piece)
+{
+#if VERPROBE_BLOCKS
+    if (piece_equals(piece, kVersionBlocks))
+        return kVersionMarker;
+    if (piece_equals(piece, kStopBlocks))
+        return kStopMarker;
+#else
+    if (piece_equals(piece, kVersionLine))
+        return kVersionMarker;
+    if (piece_equals(piece, kStopLine))
+        return kStopMarker;
+#endif
+    return kNeitherMarker;
+}
+
 uint8_t run_version_probe()
 {
     TextLineReader reader;
@@ -60,12 +72,11 @@ uint8_t run_version_probe()
         return 0;
     uint8_t status = 0;
     while (next_piece(&reader, piece, kPieceCapacity) != nullptr) {
-        if (piece_equals(piece, kVersionLine)) {
-            status = 1;
+        MarkerMatch match = match_marker(piece);
+        if (match != kNeitherMarker) {
+            status = match == kVersionMarker;
             break;
         }
-        if (piece_equals(piece, kStopLine))
-            break;
     }
     close(&reader);  // a failed close leaves the decided status as it is
     return status;
