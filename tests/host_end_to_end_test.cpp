@@ -141,6 +141,49 @@ TEST(HostBinary, UnreadableGameConGivesZero)
     expect_status(upper, "", 0, "a directory named GAME.CON");
 }
 
+// An entry named game.con that cannot be read is still the file asked
+// for: no other case of the name stands in for it, even one holding the
+// version line.
+TEST(HostBinary, UnreadableExactNameHidesOtherCases)
+{
+    struct Unreadable {
+        const char *what;
+        void (*make)(const std::string &path);
+    };
+    const Unreadable unreadable[] = {
+        {"a dangling link", [](const std::string &path) {
+             ASSERT_EQ(symlink("nowhere", path.c_str()), 0);
+         }},
+        {"a link to a link that dangles", [](const std::string &path) {
+             ASSERT_EQ(symlink("nowhere", (path + ".first").c_str()), 0);
+             ASSERT_EQ(symlink("game.con.first", path.c_str()), 0);
+         }},
+        {"a directory", [](const std::string &path) {
+             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+         }},
+        {"a link to /dev/null", [](const std::string &path) {
+             ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+         }},
+        {"a FIFO", [](const std::string &path) {
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         }},
+    };
+    for (const Unreadable &entry : unreadable) {
+        TempDir dir;
+        entry.make(dir.path() + "/game.con");
+        dir.write("GAME.CON", kVersionLine);
+        expect_status(dir, "", 0, std::string(entry.what) + " named game.con beside GAME.CON");
+    }
+}
+
+TEST(HostBinary, DanglingLinkAmongCaseVariantsGivesZero)
+{
+    TempDir dir;  // "GAME.CON" < "Game.con": the dangling link is the one chosen
+    ASSERT_EQ(symlink("nowhere", (dir.path() + "/GAME.CON").c_str()), 0);
+    dir.write("Game.con", kVersionLine);
+    expect_status(dir, "", 0, "a dangling GAME.CON before Game.con");
+}
+
 // Only a regular file is read: anything else named game.con could block
 // the probe at its open or feed it bytes forever. Each gives 0 at once.
 struct OddFile {

@@ -1,4 +1,5 @@
-// The probe's system calls on POSIX: open(2), read(2), close(2), malloc.
+// The probe's system calls on POSIX: lstat(2) and open(2), read(2),
+// close(2), malloc.
 // No stdio and no read-ahead: each read asked for is exactly one read(2).
 #include <errno.h>
 #include <fcntl.h>
@@ -12,35 +13,89 @@
 namespace verprobe {
 namespace platform {
 
-// O_NONBLOCK: opening a FIFO that nobody writes to must not wait for a
-// writer. It is cleared again once the file is known to be a regular one.
+// O_NONBLOCK: should the name become a FIFO between its stat and its
+// open, the open must not wait for a writer. It is cleared again once the
+// descriptor is known to be the regular file that was looked at.
 // No O_CLOEXEC: the probe runs no other program, and some C libraries
 // spend a further system call on it.
 static const int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
 
-// Only a regular file is game.con: a FIFO, a socket or a device (a link to
-// /dev/zero, say) could block or never end, and DOS has none of them.
-static bool keep_if_regular_file(int fd)
+// Fails with errno set to why: a directory is EISDIR; any other entry that
+// is not a regular file (a FIFO, a socket, a device) is EINVAL.
+static bool fail_unless_regular(const struct stat &st)
+{
+    if (S_ISREG(st.st_mode))
+        return true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+// Closes fd, keeping the errno that says why it is given up.
+static int close_keeping_errno(int fd)
+{
+    int why = errno;
+    ::close(fd);
+    errno = why;
+    return -1;
+}
+
+// Opens name, which stat found to be the regular file named, and checks
+// through the descriptor that it still is that same file (another may have
+// taken the name in between: ESTALE). Only a regular file is ever opened:
+// opening a device (a tape, a serial line) can act on it, and a FIFO,
+// socket or device could block the probe or never end.
+static int open_regular_file(const char *name, const struct stat &named)
+{
+    int fd = ::open(name, kOpenFlags);
+    if (fd < 0)
+        return -1;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0)
+        return close_keeping_errno(fd);
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        errno = ESTALE;
+        return close_keeping_errno(fd);
+    }
+    if (!fail_unless_regular(opened) || fcntl(fd, F_SETFL, 0) != 0)
+        return close_keeping_errno(fd);
+    return fd;
+}
+
+// The entry name itself, followed if it is a link: its descriptor, or -1
+// with errno ENOENT when there is no entry of that name at all. An entry
+// that is there but cannot be read (a dangling link, a directory, a device)
+// fails with its own errno, never ENOENT's "no such entry".
+static int open_entry(const char *name)
 {
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0)
-        return true;
-    ::close(fd);
-    return false;
+    if (lstat(name, &st) != 0)
+        return -1;
+    if (S_ISLNK(st.st_mode) && stat(name, &st) != 0) {
+        if (errno == ENOENT)
+            errno = ENOLINK;  // a dangling link: the entry exists
+        return -1;
+    }
+    if (!fail_unless_regular(st))
+        return -1;
+    return open_regular_file(name, st);
 }
 
 int16_t open_existing_file(const char *name)
 {
-    int fd = ::open(name, kOpenFlags);
+    int fd = open_entry(name);
     // DOS matches names without regard to case: GAME.CON answers to
-    // game.con. Only a name that does not exist at all is looked for so.
-    if (fd < 0 && errno == ENOENT)
-        fd = open_case_folded(name, kOpenFlags);
-    if (fd < 0 || !keep_if_regular_file(fd))
+    // game.con. Only a name with no entry at all is looked for so.
+    if (fd < 0 && errno == ENOENT) {
+        char folded[kCaseFoldedNameSize];
+        if (!find_case_folded(name, folded))
+            return -1;
+        fd = open_entry(folded);
+    }
+    if (fd < 0)
         return -1;
     if (fd > INT16_MAX) {  // cannot be told through a 16-bit handle
-        ::close(fd);
-        return -1;
+        errno = EMFILE;
+        return static_cast<int16_t>(close_keeping_errno(fd));
     }
     return static_cast<int16_t>(fd);
 }
