@@ -1,0 +1,67 @@
+# Which programs for other systems this configure builds, each with the
+# tools it needs; VERPROBE_MUSL is decided in cmake/host_libc.cmake.
+
+# --- VERPROBE.COM and the other DOS programs -------------------------------
+# GNU g++ able to emit 16-bit code (-m16: x86 hosts): the host's compiler
+# when it is g++, else the g++ on the PATH. Only compiled here: there is no
+# 16-bit library to link a test program with.
+verprobe_tristate(VERPROBE_DOS "Build VERPROBE.COM, the 16-bit DOS program")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(dos_cxx_default ${CMAKE_CXX_COMPILER})
+else()
+  find_program(dos_cxx_default NAMES g++)
+endif()
+set(VERPROBE_DOS_CXX "${dos_cxx_default}" CACHE FILEPATH "The GNU g++ that builds the DOS programs (-m16)")
+set(dos_can OFF)
+if(VERPROBE_DOS_CHOICE STREQUAL "OFF")
+elseif(NOT VERPROBE_DOS_CXX)
+  set(dos_text "it needs GNU g++ with -m16 (the compiler is ${CMAKE_CXX_COMPILER_ID}, and no g++ is on the PATH)")
+else()
+  set(m16_probe ${PROJECT_BINARY_DIR}/CMakeFiles/m16_probe.cpp)
+  file(WRITE ${m16_probe} "int probe_m16(int a) { return a + 1; }\n")
+  execute_process(
+    COMMAND ${VERPROBE_DOS_CXX} -m16 -march=i386 -ffreestanding -c ${m16_probe} -o ${m16_probe}.o
+    RESULT_VARIABLE m16_status OUTPUT_QUIET ERROR_VARIABLE m16_error)
+  if(m16_status EQUAL 0)
+    set(dos_can ON)
+    set(dos_text "${VERPROBE_DOS_CXX} -m16, a sub-build in dos/ without the host's flags")
+  else()
+    string(REGEX REPLACE "\n.*" "" m16_error "${m16_error}")
+    set(dos_text "${VERPROBE_DOS_CXX} cannot emit 16-bit x86 code (-m16): ${m16_error}")
+  endif()
+endif()
+verprobe_decide(VERPROBE_DOS "VERPROBE.COM (DOS)" dos_can "${dos_text}")
+
+# --- The Windows programs ------------------------------------------------
+# Each needs its MinGW-w64 g++; all of them or none are built, so that the
+# same source gives the same packages. One line a program:
+# "<program>|<compiler>|<Debian package>".
+verprobe_tristate(VERPROBE_WIN32 "Build the Windows console programs")
+set(verprobe_windows_programs
+  "verprobe.exe (64-bit)|x86_64-w64-mingw32-g++|g++-mingw-w64-x86-64"
+)
+set(win32_can ON)
+set(win32_with "")
+set(win32_missing "")
+foreach(entry IN LISTS verprobe_windows_programs)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 1 compiler)
+  list(GET entry 2 package)
+  string(MAKE_C_IDENTIFIER "MINGW_${compiler}" compiler_variable)
+  find_program(${compiler_variable} ${compiler})
+  if(${compiler_variable})
+    list(APPEND win32_with "${${compiler_variable}}")
+  else()
+    set(win32_can OFF)
+    list(APPEND win32_missing "${compiler} (Debian package ${package})")
+  endif()
+endforeach()
+list(TRANSFORM verprobe_windows_programs REPLACE "\\|.*" "" OUTPUT_VARIABLE win32_what)
+list(JOIN win32_what ", " win32_what)
+if(win32_can)
+  list(JOIN win32_with ", " win32_text)
+else()
+  list(JOIN win32_missing ", " win32_text)
+  set(win32_text "not found: ${win32_text}")
+endif()
+verprobe_decide(VERPROBE_WIN32 "${win32_what}" win32_can "${win32_text}")
