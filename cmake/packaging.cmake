@@ -14,18 +14,22 @@ install(FILES doc/verprobe.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT 
 install(FILES README.md LICENSE examples/CHECK14.BAT examples/check14.cmd
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT doc)
 set(verprobe_programs_dir ${CMAKE_INSTALL_DATADIR}/verprobe)
-if(VERPROBE_DOS)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/VERPROBE.COM
+# The programs for other systems are data here (no execute bit): this
+# system cannot run them, only hand them on.
+if(VERPROBE_DOS_BUILT)
+  install(FILES ${PROJECT_BINARY_DIR}/VERPROBE.COM
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
-if(VERPROBE_WIN32)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/verprobe.exe
+if(VERPROBE_WIN32_BUILT)
+  install(FILES ${PROJECT_BINARY_DIR}/verprobe.exe
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
 
 # The Debian package's own files: the man page and the changelog gzipped
 # as Debian wants them (best compression, no name or time stamp inside),
-# the copyright file, and the lintian override for the static binary.
+# the copyright file (with musl's licence where musl is linked in), and,
+# for a static binary only, the lintian override that says it is static
+# on purpose.
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
   foreach(source doc/verprobe.1 packaging/debian/changelog)
@@ -37,13 +41,36 @@ if(GZIP_PROGRAM)
       VERBATIM)
   endforeach()
   add_custom_target(debian_files ALL DEPENDS ${staged}/verprobe.1.gz ${staged}/changelog.gz)
+  # musl's Files paragraph goes before the licence paragraphs, its licence
+  # after them.
+  file(READ ${packaging_dir}/debian/copyright deb_copyright)
+  if(VERPROBE_HOST_LIBC MATCHES "^musl")
+    file(READ ${packaging_dir}/debian/copyright-musl musl_copyright)
+    string(FIND "${deb_copyright}" "\nLicense: ISC\n " licences_at)
+    string(SUBSTRING "${deb_copyright}" 0 ${licences_at} files_paragraphs)
+    string(SUBSTRING "${deb_copyright}" ${licences_at} -1 licences)
+    string(FIND "${musl_copyright}" "\nLicense: MIT\n " musl_licence_at)
+    string(SUBSTRING "${musl_copyright}" 0 ${musl_licence_at} musl_files)
+    string(SUBSTRING "${musl_copyright}" ${musl_licence_at} -1 musl_licence)
+    set(deb_copyright "${files_paragraphs}\n${musl_files}${licences}${musl_licence}")
+  endif()
+  file(WRITE ${staged}/copyright "${deb_copyright}")
   install(FILES ${staged}/verprobe.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${staged}/changelog.gz ${packaging_dir}/debian/copyright
+  install(FILES ${staged}/changelog.gz ${staged}/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${packaging_dir}/debian/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME verprobe
-    COMPONENT debian EXCLUDE_FROM_ALL)
+  if(VERPROBE_HOST_STATIC)
+    file(READ ${packaging_dir}/debian/lintian-overrides overrides)
+    if(VERPROBE_HOST_LIBC MATCHES "^musl" AND VERPROBE_MUSL_VERSION)
+      string(APPEND overrides
+        "# dpkg documents Static-Built-Using (deb-control(5)); lintian 2.116 does not know it yet.\n"
+        "verprobe: unknown-field Static-Built-Using\n")
+    endif()
+    file(WRITE ${staged}/lintian-overrides "${overrides}")
+    install(FILES ${staged}/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME verprobe
+      COMPONENT debian EXCLUDE_FROM_ALL)
+  endif()
   set(deb_components host debian)
 else()
   message(STATUS "gzip not found: the package target makes no .deb")
@@ -61,11 +88,11 @@ function(verprobe_zip component program text sample)
     DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
 endfunction()
 set(zip_components)
-if(VERPROBE_DOS)
+if(VERPROBE_DOS_BUILT)
   verprobe_zip(dos VERPROBE.COM VERPROBE.TXT CHECK14.BAT)
   list(APPEND zip_components dos)
 endif()
-if(VERPROBE_WIN32)
+if(VERPROBE_WIN32_BUILT)
   verprobe_zip(win64 verprobe.exe README.TXT check14.cmd)
   list(APPEND zip_components win64)
 endif()
@@ -90,16 +117,48 @@ set(CPACK_VERPROBE_DEB_COMPONENTS ${deb_components})
 set(CPACK_VERPROBE_ZIP_COMPONENTS ${zip_components})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_components.cmake)
 
+# The description's last sentence says how the binary is linked.
 file(READ ${packaging_dir}/debian/description deb_description)
+if(VERPROBE_HOST_STATIC)
+  string(APPEND deb_description
+    " The binary is\nstatic and starts about as fast as a process can.")
+else()
+  string(APPEND deb_description
+    " It is a small\nprogram with no dependency beyond the C library.")
+endif()
 # CPack puts the summary line in front.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${deb_description}")
 set(CPACK_DEBIAN_PACKAGE_NAME verprobe)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-if(VERPROBE_HOST_LIBC MATCHES "dynamic")
+if(NOT VERPROBE_HOST_STATIC)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()  # a static binary depends on nothing
+# The package's architecture is the build's: dpkg's own name for this
+# machine, or the cross compiler's target in dpkg's words.
+if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  find_program(DPKG dpkg)
+  if(CMAKE_CROSSCOMPILING)
+    set(deb_architectures "x86_64=amd64" "aarch64=arm64" "arm64=arm64" "i686=i386")
+    foreach(pair IN LISTS deb_architectures)
+      string(REPLACE "=" ";" pair "${pair}")
+      list(GET pair 0 processor)
+      if(CMAKE_SYSTEM_PROCESSOR STREQUAL processor)
+        list(GET pair 1 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+      endif()
+    endforeach()
+  elseif(DPKG)
+    execute_process(COMMAND ${DPKG} --print-architecture
+      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+# A static musl binary carries musl: Debian names its source and version
+# in Static-Built-Using. CPack has no variable for that field; it writes
+# the Source field's value as given, so the field rides on that line.
+if(VERPROBE_HOST_LIBC MATCHES "^musl" AND VERPROBE_MUSL_VERSION)
+  set(CPACK_DEBIAN_PACKAGE_SOURCE "verprobe\nStatic-Built-Using: ${VERPROBE_MUSL_VERSION}")
+endif()
 
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)  # the zips hold their files at the top
 set(CPACK_ARCHIVE_DOS_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-dos)

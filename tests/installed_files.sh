@@ -28,9 +28,13 @@ for file in $installed; do
     grep -qw -- "$file" <<<"$expected" || fail "installed but not expected: $file"
 done
 [ -x "$prefix/bin/verprobe" ] || fail "bin/verprobe is not executable"
+# The programs for other systems are data here: no execute bit.
 for program in VERPROBE.COM verprobe.exe; do
-    [ -f "$build/$program" ] && ! cmp -s "$build/$program" "$prefix/share/verprobe/$program" &&
+    [ -f "$build/$program" ] || continue
+    cmp -s "$build/$program" "$prefix/share/verprobe/$program" ||
         fail "share/verprobe/$program differs from the build's"
+    [ -n "$(find "$prefix/share/verprobe/$program" -perm /111)" ] &&
+        fail "share/verprobe/$program has an execute bit"
 done
 
 # The installed program, on two samples.

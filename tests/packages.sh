@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The package target's output, taken apart as users and lintian would: the
-# .deb (its files, its control data, its program run, lintian), and the
-# DOS and Windows zips (their names, their text files' line ends, their
-# programs byte-identical to the build's).
-# Usage: packages.sh BUILD_DIR EXAMPLES_DIR
+# The package target's output, taken apart as users would: the .deb (its
+# files, its control data, which follow how the program is linked, its
+# program run), and the DOS and Windows zips (their names, their text
+# files' line ends, their programs byte-identical to the build's). The
+# packages are left in OUT_DIR for packages_lintian.sh.
+# Usage: packages.sh BUILD_DIR EXAMPLES_DIR OUT_DIR HOST_LIBC
+# (HOST_LIBC as configure said: "musl, static", "glibc, static", "glibc, dynamic...")
 set -u
 build=$(cd "$1" && pwd)
 examples=$2
+out=$3
+host_libc=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -15,9 +19,16 @@ for tool in dpkg-deb unzip; do
     command -v $tool >/dev/null || { echo "$tool not found: skipped"; exit 77; }
 done
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+rm -rf "$out"
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; exit 1; }
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+cpack_setting() {  # cpack_setting NAME: its value in CPackConfig.cmake
+    sed -n 's/^set('"$1"' "\(.*\)")$/\1/p' "$build/CPackConfig.cmake"
+}
+version=$(cpack_setting CPACK_PACKAGE_VERSION)
+# The build's architecture: CPack's where it was set, else dpkg's.
+arch=$(cpack_setting CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+[ -n "$arch" ] || arch=$(dpkg --print-architecture)
 
 # run_probe PROGRAM SAMPLE: the status PROGRAM gives on examples/SAMPLE.con.
 run_probe() {
@@ -25,15 +36,50 @@ run_probe() {
     (cd "$work/run" && "$1")
 }
 
+# What the .deb says of its program follows how it came out linked: a
+# static one has the lintian override and says it is static; a dynamic one
+# neither, and depends on its C library; one with musl linked in names
+# musl's licence and Static-Built-Using.
+check_linking() {
+    local override=$work/deb/usr/share/lintian/overrides/verprobe
+    local copyright=$work/deb/usr/share/doc/verprobe/copyright
+    local description
+    description=$(dpkg-deb -f "$deb" Description)
+    if readelf -l "$work/deb/usr/bin/verprobe" 2>/dev/null | grep -q INTERP; then
+        case $host_libc in *static*) fail ".deb: a dynamic program, though configure said $host_libc" ;; esac
+        [ -e "$override" ] && fail ".deb: the static-binary override ships with a dynamic program"
+        grep -qw static <<<"$description" && fail ".deb: the description says static"
+        [ -n "$(dpkg-deb -f "$deb" Depends)" ] || fail ".deb: a dynamic program with no Depends"
+    else
+        case $host_libc in *dynamic*) fail ".deb: a static program, though configure said $host_libc" ;; esac
+        [ -f "$override" ] && grep -q statically-linked-binary "$override" ||
+            fail ".deb: a static program without its lintian override"
+        grep -qw static <<<"$description" || fail ".deb: the description does not say static"
+    fi
+    local built_using
+    built_using=$(dpkg-deb -f "$deb" Static-Built-Using)
+    if [ "${host_libc%%,*}" = musl ]; then
+        grep -q '^License: MIT$' "$copyright" && grep -q 'Rich Felker' "$copyright" ||
+            fail ".deb: copyright does not name musl's licence"
+        if dpkg-query -W musl-dev >/dev/null 2>&1; then
+            grep -Eq '^musl \(= [^)]+\)$' <<<"$built_using" ||
+                fail ".deb: Static-Built-Using is '$built_using', not musl (= <version>)"
+        fi
+    else
+        grep -q 'musl' "$copyright" && fail ".deb: copyright names musl, which is not linked in"
+        [ -z "$built_using" ] || fail ".deb: Static-Built-Using without musl: $built_using"
+    fi
+    echo ".deb: $host_libc; Static-Built-Using: ${built_using:-none}; Depends: $(dpkg-deb -f "$deb" Depends)"
+}
+
 # The .deb.
-deb=$work/out/verprobe_${version}_amd64.deb
+deb=$out/verprobe_${version}_${arch}.deb
 if [ ! -f "$deb" ]; then
-    fail "no verprobe_${version}_amd64.deb: $(ls "$work/out")"
+    fail "no verprobe_${version}_${arch}.deb: $(ls "$out")"
 else
     dpkg-deb -x "$deb" "$work/deb"
     for file in usr/bin/verprobe usr/share/man/man1/verprobe.1.gz \
-        usr/share/doc/verprobe/copyright usr/share/doc/verprobe/changelog.gz \
-        usr/share/lintian/overrides/verprobe; do
+        usr/share/doc/verprobe/copyright usr/share/doc/verprobe/changelog.gz; do
         [ -f "$work/deb/$file" ] || fail ".deb lacks $file"
     done
     for gz in usr/share/man/man1/verprobe.1.gz usr/share/doc/verprobe/changelog.gz; do
@@ -46,20 +92,15 @@ else
     [ "$(dpkg-deb -f "$deb" Package)" = verprobe ] || fail ".deb: wrong Package"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail ".deb: wrong Version"
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] || fail ".deb: no extended description"
-    if command -v lintian >/dev/null; then
-        lintian "$deb" >"$work/lintian.log" 2>&1
-        grep '^E:' "$work/lintian.log" && fail "lintian reports errors"
-        echo "lintian: $(grep -c '^[EWIP]:' "$work/lintian.log") tags, none an error"
-    else
-        echo "lintian not found (Debian package lintian): the .deb is not linted"
-    fi
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail ".deb: Architecture is not $arch"
+    check_linking
 fi
 
 # check_zip NAME PROGRAM NAME_PATTERN TEXT...: the zip holds exactly
 # PROGRAM and the TEXT files, under names matching NAME_PATTERN; PROGRAM is
 # the build's, byte for byte; each text file is CR LF text.
 check_zip() {
-    local what=$1 zip=$work/out/$1 program=$2 pattern=$3 dir=$work/${1%.zip} name
+    local what=$1 zip=$out/$1 program=$2 pattern=$3 dir=$work/${1%.zip} name
     shift 3
     [ -f "$zip" ] || { fail "no $what"; return; }
     local names expected

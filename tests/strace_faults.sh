@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real, statically linked probe with each of its read(2) calls failing
+# The real probe, where it came out statically linked (a dynamic one's
+# loader makes reads of its own), with each of its read(2) calls failing
 # in turn (strace's fault injection, EIO). A failed 512-byte read comes
 # before the deciding piece, so it must give status 0 and be the last read;
 # a failed one-byte look-ahead read must leave the status as it was. Every
@@ -7,6 +8,15 @@
 # Usage: strace_faults.sh PROBE
 set -u
 probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+command -v strace >/dev/null || { echo "strace not found (Debian package strace): skipped"; exit 77; }
+strace -qq -o /dev/null true 2>/dev/null ||
+    { echo "strace cannot trace here (no ptrace): skipped"; exit 77; }
+command -v readelf >/dev/null ||
+    { echo "readelf not found (Debian package binutils): cannot tell how the probe is linked; skipped"; exit 77; }
+if readelf -l "$probe" | grep -q 'INTERP'; then
+    echo "the probe is linked dynamically (it names a program interpreter): skipped"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

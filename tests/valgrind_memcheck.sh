@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The dynamically linked probe under valgrind's memcheck: on each sample,
-# on a file that takes many refills, on a game.con that cannot be read and
-# with no game.con at all. Fails on any memcheck error or leak, on a status
-# other than the one the probe gives natively, and on any heap use but the
-# reader's single 512-byte block (none at all when no reader was opened).
+# The probe under valgrind's memcheck, where it came out dynamically linked
+# (memcheck follows the heap through the shared C library's malloc): on
+# each sample, on a file that takes many refills, on a game.con that
+# cannot be read and with no game.con at all. Fails on any memcheck error
+# or leak, on a status other than the one the probe gives natively, and on
+# any heap use but the reader's single 512-byte block (none at all when no
+# reader was opened).
 # Usage: valgrind_memcheck.sh PROBE EXAMPLES_DIR
 set -u
 probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 examples=$2
+command -v valgrind >/dev/null || { echo "valgrind not found (Debian package valgrind): skipped"; exit 77; }
+command -v readelf >/dev/null ||
+    { echo "readelf not found (Debian package binutils): cannot tell how the probe is linked; skipped"; exit 77; }
+if ! readelf -l "$probe" | grep -q 'INTERP'; then
+    echo "the probe is linked statically (no program interpreter): memcheck cannot follow its heap; skipped"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
