@@ -83,10 +83,17 @@ verprobe_install_missing() {
 }
 
 # verprobe_configure DIR [cmake options...]: warnings as errors, tests on.
+# Shows configure's summary of what is built (its whole output, kept in
+# DIR/configure.log, when it fails).
 verprobe_configure() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DVERPROBE_WERROR=ON -DBUILD_TESTING=ON "$@" >/dev/null
+    mkdir -p "$dir"
+    if ! cmake -S . -B "$dir" -DVERPROBE_WERROR=ON -DBUILD_TESTING=ON "$@" >"$dir/configure.log" 2>&1; then
+        cat "$dir/configure.log" >&2
+        return 1
+    fi
+    sed -n '/what will be built/,/^-- Configuring done/{/^-- Configuring done/d;s/^-- //;p}' "$dir/configure.log"
 }
 
 # verprobe_build_tree DIR [cmake options...]: configures as above and
@@ -96,13 +103,15 @@ verprobe_build_tree() {
 }
 
 # The default tree: g++, the static host binary, the DOS and Windows
-# programs where they can be built.
+# programs where they can be built (VERPROBE_DOS, VERPROBE_WIN32 and
+# VERPROBE_MUSL left at AUTO: the summary says what was left out, and why).
 verprobe_build() {
     verprobe_build_tree build
 }
 
 # The trees besides the default one build the host binary alone: the
 # programs for other systems, where there are any, come from the default.
+# (A dynamic tree leaves VERPROBE_MUSL at AUTO: musl is static only.)
 VERPROBE_HOST_ONLY="-DVERPROBE_DOS=OFF -DVERPROBE_WIN32=OFF"
 
 # The dynamically linked host binary, as a packager would build it.
