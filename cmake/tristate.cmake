@@ -25,20 +25,25 @@ function(verprobe_tristate name doc)
   set(${name}_CHOICE ${choice} PARENT_SCOPE)
 endfunction()
 
-# verprobe_decide(NAME WHAT CAN WITH_OR_WHY_NOT): whether the part WHAT is
-# built, from NAME's choice and whether it CAN be built here: NAME_BUILT
-# is set, and a summary line says with what, or why not. ON where it
-# cannot be built is a refusal, which fails the configure at its end.
+# verprobe_decide(NAME WHAT CAN WITH_OR_WHY_NOT [NOT_TEXT]): whether the
+# part WHAT is built, from NAME's choice and whether it CAN be built here:
+# NAME_BUILT is set, and a summary line says with what, or (after NOT_TEXT,
+# "not built" unless given) why not. ON where it cannot be built is a
+# refusal, which fails the configure at its end.
 macro(verprobe_decide name what can with_or_why_not)
+  set(not_text "not built")
+  if(${ARGC} GREATER 4)
+    set(not_text "${ARGV4}")
+  endif()
   if(${name}_CHOICE STREQUAL "OFF")
     set(${name}_BUILT OFF)
-    verprobe_summary_line("${what}" "not built: ${name}=OFF")
+    verprobe_summary_line("${what}" "${not_text}: ${name}=OFF")
   elseif(${can})
     set(${name}_BUILT ON)
     verprobe_summary_line("${what}" "${with_or_why_not}  [${name}=${${name}_CHOICE}]")
   else()
     set(${name}_BUILT OFF)
-    verprobe_summary_line("${what}" "not built: ${with_or_why_not}  [${name}=${${name}_CHOICE}]")
+    verprobe_summary_line("${what}" "${not_text}: ${with_or_why_not}  [${name}=${${name}_CHOICE}]")
     if(${name}_CHOICE STREQUAL "ON")
       string(STRIP "${what}" refused_part)
       list(APPEND verprobe_refusals "${name}=ON cannot be met (${refused_part}): ${with_or_why_not}")
