@@ -80,6 +80,10 @@ static int open_entry(const char *name)
     return open_regular_file(name, st);
 }
 
+// On failure errno says why, for a program that tells people: ENOENT (no
+// entry of the name in any case), ENOLINK (a link that leads nowhere),
+// EISDIR or EINVAL (not a regular file), ESTALE (the name changed hands
+// while it was opened), else what lstat, stat, open or fstat gave.
 int16_t open_existing_file(const char *name)
 {
     int fd = open_entry(name);
