@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <random>
 #include <string>
 #include <vector>
