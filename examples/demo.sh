@@ -44,11 +44,8 @@ emulated() {
     fi
     awk -v p="$3" '{ print $1, $1, "{top}" p }' "$work/cases" >"$work/CASES"
     bash "$batch_run" "$1" "$work" "$3=$2" >"$work/$1" 2>"$work/$1.err"
-    case $? in
-        0) ;;
-        77) sed 's/^batch-run: //' "$work/$1.err" >"$work/$1.note" ;;
-        *) echo "the emulator failed or timed out" >"$work/$1.note" ;;
-    esac
+    # The runner's reason, less the log it names (gone with $work).
+    [ $? = 0 ] || sed -n '1s/^batch-run: \([^;]*\).*/\1/p' "$work/$1.err" >"$work/$1.note"
 }
 emulated dos "$com" VERPROBE.COM
 # The first run of wine makes its prefix, which takes a while.
