@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs the probe on every sample in this folder, each copied as game.con
 # into an empty directory of its own, and prints the status it gives: the
-# Linux program directly, VERPROBE.COM in one DOSBox run through a batch
-# file, and verprobe.exe in one run of wine's cmd through a .cmd file. A
-# program that was not built, or whose emulator is missing, shows a dash.
+# Linux program directly, VERPROBE.COM in one DOSBox run and verprobe.exe in
+# one run of wine's cmd, both through scripts/batch-run. A program that was
+# not built, or whose emulator is missing, shows a dash.
 # The probe itself prints nothing: its exit status is its whole answer.
 # Usage: demo.sh PROBE [VERPROBE.COM|""] [verprobe.exe|"" [WINEPREFIX]]
 set -u
@@ -11,8 +11,8 @@ absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 probe=$(absolute "$1")
 com=${2:-}
 exe=${3:-}
-wineprefix=${4:-}
 samples=$(cd "$(dirname "$0")" && pwd)
+batch_run="$samples/../scripts/batch-run"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,59 +28,33 @@ for sample in "$samples"/*.con; do
 done
 echo "NONE (no game.con at all)" >>"$work/cases"
 
-# batch PROGRAM: a batch file (CR LF) that runs PROGRAM in each case's
-# directory and appends "<case> <errorlevel>" to RESULTS.TXT.
-batch() {
-    printf '@ECHO OFF\r\n'
-    while read -r dir name; do
-        printf 'CD %sC\\%s\r\n%s\r\n' "$root" "$dir" "$1"
-        printf 'IF ERRORLEVEL 1 ECHO %s 1 >> %sRESULTS.TXT\r\n' "$dir" "$root"
-        printf 'IF NOT ERRORLEVEL 1 ECHO %s 0 >> %sRESULTS.TXT\r\n' "$dir" "$root"
-    done <"$work/cases"
-}
-
 # Linux: the probe run directly.
 while read -r dir name; do
     (cd "$work/C/$dir" && "$probe")
     echo "$dir $?" >>"$work/linux"
 done <"$work/cases"
 
-# DOS: VERPROBE.COM in a headless DOSBox, the directory mounted as C:.
-dos_note=""
-if [ -z "$com" ] || [ ! -f "$com" ]; then
-    dos_note="VERPROBE.COM was not built"
-elif ! command -v dosbox >/dev/null; then
-    dos_note="dosbox not found (Debian package dosbox)"
-else
-    cp "$com" "$work/VERPROBE.COM"
-    root='\' batch '\VERPROBE.COM' >"$work/RUN.BAT"
-    printf '[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=fixed 200000\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' \
-        >"$work/dosbox.conf"
-    (cd "$work" && HOME=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
-        dosbox -noconsole -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'call RUN.BAT' \
-        -c 'exit' >dosbox.log 2>&1) || dos_note="DOSBox failed or timed out"
-    mv "$work/RESULTS.TXT" "$work/dos" 2>/dev/null
-fi
-
-# Windows: verprobe.exe under wine's cmd (the first run makes wine's
-# prefix, which takes a while). No mono or gecko: the probe needs neither.
-win_note=""
-if [ -z "$exe" ] || [ ! -f "$exe" ]; then
-    win_note="verprobe.exe was not built"
-elif ! command -v wine >/dev/null; then
-    win_note="wine not found (Debian packages wine, wine64)"
-else
-    cp "$exe" "$work/verprobe.exe"
-    root='%~dp0' batch '%~dp0verprobe.exe' >"$work/RUN.CMD"
-    (cd "$work" && WINEPREFIX=${wineprefix:-$work/wineprefix} WINEDEBUG=-all \
-        WINEDLLOVERRIDES='mscoree,mshtml=' timeout 300 wine cmd /c RUN.CMD \
-        >wine.log 2>&1) || win_note="wine failed or timed out"
-    mv "$work/RESULTS.TXT" "$work/windows" 2>/dev/null
-fi
+# emulated SYSTEM PROGRAM NAME: the program NAME, built as PROGRAM, run in
+# each case's directory under SYSTEM's command interpreter; the statuses go
+# to $work/SYSTEM, and the reason for a dash to $work/SYSTEM.note.
+emulated() {
+    if [ -z "$2" ] || [ ! -f "$2" ]; then
+        echo "$3 was not built" >"$work/$1.note"
+        return
+    fi
+    awk -v p="$3" '{ print $1, $1, "{top}" p }' "$work/cases" >"$work/CASES"
+    bash "$batch_run" "$1" "$work" "$3=$2" >"$work/$1" 2>"$work/$1.err"
+    # The runner's reason, less the log it names (gone with $work).
+    [ $? = 0 ] || sed -n '1s/^batch-run: \([^;]*\).*/\1/p' "$work/$1.err" >"$work/$1.note"
+}
+emulated dos "$com" VERPROBE.COM
+# The first run of wine makes its prefix, which takes a while.
+[ -z "${4:-}" ] || export WINEPREFIX="$4"
+emulated windows "$exe" verprobe.exe
 
 # status FILE DIR: the status recorded for DIR, or a dash.
 status() {
-    s=$(tr -d '\r' <"$work/$1" 2>/dev/null | awk -v d="$2" '$1 == d { print $2 }')
+    s=$(awk -v d="$2" '$1 == d { print $2 }' "$work/$1" 2>/dev/null)
     echo "${s:--}"
 }
 printf '%-28s %-6s %-4s %s\n' "game.con" "Linux" "DOS" "Windows"
@@ -91,6 +65,6 @@ while read -r dir name; do
 done <"$work/cases"
 echo
 echo "1: the file declares version 1.4; 0: anything else."
-[ -z "$dos_note" ] || echo "DOS: -, $dos_note."
-[ -z "$win_note" ] || echo "Windows: -, $win_note."
+[ ! -f "$work/dos.note" ] || echo "DOS: -, $(cat "$work/dos.note")."
+[ ! -f "$work/windows.note" ] || echo "Windows: -, $(cat "$work/windows.note")."
 exit 0

@@ -91,7 +91,6 @@ void write_file(const std::string &path, const std::string &bytes)
 void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cases)
 {
     mkdir((root + "/C").c_str(), 0755);
-    mkdir((root + "/OUT").c_str(), 0755);
     for (const EndToEndCase &c : cases) {
         std::string dir = root + "/C/" + c.name;
         mkdir(dir.c_str(), 0755);
@@ -102,86 +101,93 @@ void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cas
     }
 }
 
-std::string batch_file(const std::vector<EndToEndCase> &cases,
-                       const std::string &root, const std::string &program,
-                       bool errors_too)
+std::string command_output(const std::string &command)
 {
-    const std::string results = " >> " + root + "RESULTS.TXT\r\n";
-    std::string text = "@ECHO OFF\r\n";
-    int label = 0;
-    for (const EndToEndCase &c : cases) {
-        std::string next = "NEXT" + std::to_string(++label);
-        text += "CD " + root + "C\\" + c.name + "\r\n";
-        text += program + (c.arguments.empty() ? "" : " " + c.arguments) +
-                " >> " + root + "OUT\\" + c.name + ".TXT" + (errors_too ? " 2>&1" : "") +
-                "\r\n";
-        // IF ERRORLEVEL n holds for n and above: test from the top down.
-        for (int level = 2; level >= 1; level--) {
-            std::string l = std::to_string(level);
-            text += "IF ERRORLEVEL " + l + " ECHO " + c.name + " " + l + results;
-            text += "IF ERRORLEVEL " + l + " GOTO " + next + "\r\n";
-        }
-        text += "ECHO " + c.name + " 0" + results;
-        text += ":" + next + "\r\n";
-    }
-    text += "CD " + root + "\r\n";
-    text += "ECHO DONE" + results;
-    return text;
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        output.append(chunk, n);
+    pclose(pipe);
+    return output;
 }
 
-BatchResults read_results(const std::string &root)
+std::string EmulatedRun::output(const std::string &name) const
 {
-    BatchResults results;
-    std::istringstream lines(read_file(root + "/RESULTS.TXT"));
-    std::string name;
-    while (lines >> name) {
-        if (name == "DONE") {
-            results.done = true;
-            continue;
-        }
-        int status = -1;
-        lines >> status;
-        results.statuses[name] = status;
-    }
-    return results;
+    return read_file(root + "/OUT/" + name + ".TXT");
 }
 
-BatchRun prepare_batch_run(const std::string &prefix,
-                           const std::vector<EndToEndCase> &cases,
-                           const std::map<std::string, std::string> &files,
-                           const std::string &batch_name,
-                           const std::string &batch_text)
+std::string EmulatedRun::errors(const std::string &name) const
 {
-    BatchRun run;
-    run.root = make_temp_dir(prefix);
-    for (const auto &file : files)
-        write_file(run.root + "/" + file.first, read_file(file.second));
-    lay_out_cases(run.root, cases);
-    write_file(run.root + "/" + batch_name, batch_text);
-    run.cases_before = snapshot(run.root + "/C");
+    return read_file(root + "/ERR/" + name + ".TXT");
+}
+
+EmulatedRun run_emulated(const std::string &system, const std::string &root,
+                         const std::map<std::string, std::string> &programs,
+                         const std::vector<EmulatedCase> &cases, int timeout_seconds,
+                         int top_level)
+{
+    std::string lines;
+    for (const EmulatedCase &c : cases)
+        lines += c.name + " " + c.directory + " " + c.command + "\n";
+    write_file(root + "/CASES", lines);
+    std::string command = "bash '" VERPROBE_BATCH_RUN "' -t " + std::to_string(timeout_seconds) +
+                          " -l " + std::to_string(top_level) + " " + system + " '" + root + "'";
+    for (const auto &program : programs)
+        command += " '" + program.first + "=" + program.second + "'";
+    command += " 2> '" + root + "/batch-run.err'; echo \"EXIT $?\"";
+
+    EmulatedRun run;
+    run.root = root;
+    std::istringstream lines_out(command_output(command));
+    for (std::string name; lines_out >> name;) {
+        int value = -1;
+        lines_out >> value;
+        if (name == "EXIT")
+            run.runner_status = value;
+        else
+            run.levels[name] = value;
+    }
+    run.messages = read_file(root + "/batch-run.err");
     return run;
 }
 
-void check_batch_run(const BatchRun &run, const std::vector<EndToEndCase> &cases,
-                     const std::string &sample_output)
+void expect_table_under_emulator(const TableUnderEmulator &t)
 {
-    BatchResults results = read_results(run.root);
-    EXPECT_TRUE(results.done) << "the batch file did not run to its end";
-    EXPECT_EQ(results.statuses.size(), cases.size());
+    const std::vector<EndToEndCase> &cases = end_to_end_cases();
+    std::string root = make_temp_dir("verprobe-" + t.system);
+    lay_out_cases(root, cases);
+    const DirectorySnapshot before = snapshot(root + "/C");
+    std::vector<EmulatedCase> runs;
+    for (const EndToEndCase &c : cases)
+        runs.push_back({c.name, c.name, t.probe + (c.arguments.empty() ? "" : " " + c.arguments)});
+    runs.push_back({"SAMPLE0", "STOPFRST", t.sample});
+    runs.push_back({"SAMPLE1", "CRLF", t.sample});
+
+    EmulatedRun run = run_emulated(t.system, root, t.programs, runs, 300);
+    if (run.runner_status == 77) {
+        remove_dir(root);
+        GTEST_SKIP() << run.messages;
+    }
+    EXPECT_EQ(run.runner_status, 0) << run.messages;
+    EXPECT_EQ(run.levels.size(), runs.size());
     for (const EndToEndCase &c : cases) {
-        auto found = results.statuses.find(c.name);
-        if (found == results.statuses.end()) {
+        auto found = run.levels.find(c.name);
+        if (found == run.levels.end()) {
             ADD_FAILURE() << c.name << " was not run";
             continue;
         }
         EXPECT_EQ(found->second, c.status) << c.name;
-        EXPECT_EQ(read_file(run.root + "/OUT/" + c.name + ".TXT"), "")
-            << c.name << ": the probe wrote to its output";
+        EXPECT_EQ(run.output(c.name), "") << c.name << ": the probe wrote to its output";
+        EXPECT_EQ(run.errors(c.name), "") << c.name << ": the probe wrote to its errors";
     }
-    EXPECT_EQ(snapshot(run.root + "/C"), run.cases_before) << "a case directory changed";
-    EXPECT_EQ(read_file(run.root + "/SAMPLE.TXT"), sample_output);
+    EXPECT_EQ(snapshot(root + "/C"), before) << "a case directory changed";
+    for (int status : {0, 1})
+        EXPECT_EQ(run.output("SAMPLE" + std::to_string(status)), t.sample_output[status]);
     if (!testing::Test::HasFailure())
-        remove_dir(run.root);
+        remove_dir(root);
 }
 
 std::string make_temp_dir(const std::string &prefix)

@@ -1,7 +1,6 @@
-// Running the end-to-end table through a batch file: one directory per
-// case, a batch file that runs the probe in each and records its
-// errorlevel, and the results read back. Used for every binary that runs
-// under another system's command interpreter (DOS, Windows).
+// Case directories in temporary directories, what they hold, and running
+// cases under another system's command interpreter (DOS, Windows) through
+// scripts/batch-run.
 #ifndef VERPROBE_TESTS_CASE_DIRECTORIES_H
 #define VERPROBE_TESTS_CASE_DIRECTORIES_H
 
@@ -17,47 +16,57 @@
 using DirectorySnapshot = std::map<std::string, std::string>;
 DirectorySnapshot snapshot(const std::string &dir);
 
-// Writes each case's file into root/C/<name>/ and makes root/OUT/.
+// Writes each case's file into root/C/<name>/.
 void lay_out_cases(const std::string &root, const std::vector<EndToEndCase> &cases);
 
-// A batch file (CR LF lines) that, for each case, changes into its
-// directory, runs program with the case's arguments, its output appended
-// to OUT\<name>.TXT, and appends "<name> <errorlevel>" to RESULTS.TXT,
-// then appends "DONE". root is how the batch names the top directory
-// ("\" under DOS); program is a command naming the probe. With
-// errors_too, the probe's standard error goes to OUT\<name>.TXT as well
-// (cmd has 2>&1; the DOS shell has no way to redirect it).
-std::string batch_file(const std::vector<EndToEndCase> &cases,
-                       const std::string &root, const std::string &program,
-                       bool errors_too = false);
+// --- Runs under another system's command interpreter --------------------
+// All go through scripts/batch-run, which sets up the emulator, writes the
+// batch file and collects the errorlevels.
 
-// What the batch recorded.
-struct BatchResults {
-    std::map<std::string, int> statuses;  // by case name
-    bool done = false;                     // the batch ran to its end
+// One case: command runs in root/C/<directory>, its standard output kept as
+// root/OUT/<name>.TXT (under cmd, its standard error as root/ERR/<name>.TXT).
+// In command, {top} stands for root as the batch file names it.
+struct EmulatedCase {
+    std::string name;
+    std::string directory;
+    std::string command;
 };
-BatchResults read_results(const std::string &root);
 
-// A directory laid out for one batch run of the whole table.
-struct BatchRun {
+struct EmulatedRun {
     std::string root;
-    DirectorySnapshot cases_before;  // root/C as it was before the run
+    int runner_status = -1;             // 0: ran to its end; 77: no emulator; else failed
+    std::string messages;               // what the runner said on its standard error
+    std::map<std::string, int> levels;  // each case's errorlevel, by name
+
+    std::string output(const std::string &name) const;  // OUT/<name>.TXT
+    std::string errors(const std::string &name) const;  // ERR/<name>.TXT
 };
 
-// A new temporary directory holding the cases, copies of the given files
-// (name in the directory -> path of the source) and the batch file.
-BatchRun prepare_batch_run(const std::string &prefix,
-                           const std::vector<EndToEndCase> &cases,
-                           const std::map<std::string, std::string> &files,
-                           const std::string &batch_name,
-                           const std::string &batch_text);
+// Runs the cases, laid out in root, under system ("dos": DOSBox; "windows":
+// wine's cmd) with the programs (name in root -> source path) copied in.
+// Errorlevels are told apart from 0 to top_level under DOS.
+EmulatedRun run_emulated(const std::string &system, const std::string &root,
+                         const std::map<std::string, std::string> &programs,
+                         const std::vector<EmulatedCase> &cases, int timeout_seconds,
+                         int top_level = 2);
 
-// Checks what the batch left against the table: it ran to its end, every
-// case gave its status, the probe wrote nothing to its output, the case
-// directories are unchanged, and SAMPLE.TXT holds sample_output. The
-// directory is removed when all held, and kept for a look otherwise.
-void check_batch_run(const BatchRun &run, const std::vector<EndToEndCase> &cases,
-                     const std::string &sample_output);
+// The whole end-to-end table under an emulator.
+struct TableUnderEmulator {
+    std::string system;                          // as for run_emulated
+    std::map<std::string, std::string> programs;  // the probe and the sample batch file
+    std::string probe;                           // the command naming the probe
+    std::string sample;                          // the command running the sample batch file
+    std::string sample_output[2];                // what it prints: not 1.4, 1.4
+};
+
+// Runs the probe in a directory per case of the table, and the sample batch
+// file as users run it (the probe on the PATH) in CRLF (version 1.4) and in
+// STOPFRST (not). Checks every case's errorlevel, that the probe wrote
+// nothing (errors included, where they can be kept apart), that no case
+// directory changed, and what the sample printed. Skips the test when the
+// emulator is missing. The directory is removed when all held, and kept for
+// a look otherwise.
+void expect_table_under_emulator(const TableUnderEmulator &run);
 
 // A new empty directory under the system's temporary directory ("" and a
 // test failure when none can be made).
@@ -67,6 +76,9 @@ void remove_dir(const std::string &dir);
 
 // True when program is an executable path, or a name found on the PATH.
 bool program_on_path(const std::string &program);
+
+// What a shell command printed on its standard output.
+std::string command_output(const std::string &command);
 
 // Reads a whole file; "" when it does not exist.
 std::string read_file(const std::string &path);

@@ -1,4 +1,5 @@
-// VERPROBE.COM in memory blocks of every size, under DOSBox: HOLERUN.COM
+// VERPROBE.COM in memory blocks of every size, under DOSBox (through
+// scripts/batch-run, one case a run): HOLERUN.COM
 // runs it in a hole of N bytes right below a block filled with a pattern,
 // and reports the block the probe got, its errorlevel, and every byte of
 // the pattern it changed. N goes from too small to load, through the
@@ -52,36 +53,23 @@ HoleRun parse_hole_run(const std::string &child, const std::string &line)
     return run;
 }
 
-// A batch file running HOLERUN for every hole size in each directory, and
-// the runs read back. A line "CASE <name>" starts each directory's runs.
-struct HoleBatch {
-    std::string text = "@ECHO OFF\r\n";
+// HOLERUN's runs, one case each (named H<n>, so that each keeps its own
+// output): a program run in a hole of each size, in a case directory.
+struct HoleRuns {
+    std::vector<EmulatedCase> cases;
+    std::map<std::string, std::string> child;  // by case name
 
     void add(const std::string &directory, const std::string &label,
              const std::string &program, const std::vector<long> &holes)
     {
-        text += "CD " + directory + "\r\nECHO CASE " + label + " >> \\HOLES.TXT\r\n";
-        for (long hole : holes)
-            text += "\\HOLERUN.COM " + std::to_string(hole) + " " + program +
-                    " >> \\HOLES.TXT\r\n";
+        for (long hole : holes) {
+            std::string name = "H" + std::to_string(cases.size());
+            cases.push_back({name, directory,
+                             "{top}HOLERUN.COM " + std::to_string(hole) + " " + program});
+            child[name] = label;
+        }
     }
 };
-
-std::vector<HoleRun> read_hole_runs(const std::string &root)
-{
-    std::vector<HoleRun> runs;
-    std::istringstream lines(read_file(root + "/HOLES.TXT"));
-    std::string child;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.compare(0, 5, "CASE ") == 0)
-            child = line.substr(5);
-        else if (!line.empty())
-            runs.push_back(parse_hole_run(child, line));
-    }
-    return runs;
-}
 
 // Holes around every threshold at 16-byte steps, then up to and past the
 // program's 64 KiB segment (its block is the hole less the copy of the
@@ -107,14 +95,29 @@ std::string loader_window(const std::string &psp)
     return "0001" + psp.substr(2, 2) + psp.substr(0, 2) + "0000";
 }
 
-// Runs root/HOLES.BAT in DOSBox and gives back what HOLERUN printed.
-std::vector<HoleRun> run_holes(const std::string &root)
+// Runs the cases in DOSBox, with HOLERUN and the programs (name in root ->
+// source path) in root, and gives back what HOLERUN printed in each run
+// that printed anything; *skipped tells whether DOSBox is missing.
+std::vector<HoleRun> run_holes(const std::string &root, const HoleRuns &holes,
+                               std::map<std::string, std::string> programs,
+                               std::string *skipped)
 {
-    EXPECT_EQ(run_dosbox(DOSBOX, root, "HOLES.BAT", 240), 0)
-        << "DOSBox failed or timed out; see " << root << "/dosbox.log";
-    std::vector<HoleRun> runs = read_hole_runs(root);
-    for (const HoleRun &run : runs)
-        EXPECT_EQ(run.setup, "") << run.child << ": " << run.line;
+    programs["HOLERUN.COM"] = HOLERUN_COM;
+    EmulatedRun run = run_emulated("dos", root, programs, holes.cases, 240);
+    *skipped = run.runner_status == 77 ? run.messages : "";
+    std::vector<HoleRun> runs;
+    if (!skipped->empty())
+        return runs;
+    EXPECT_EQ(run.runner_status, 0) << run.messages;
+    for (const EmulatedCase &c : holes.cases) {
+        std::string line = run.output(c.name);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        if (line.empty())
+            continue;
+        runs.push_back(parse_hole_run(holes.child.at(c.name), line));
+        EXPECT_EQ(runs.back().setup, "") << runs.back().child << ": " << line;
+    }
     return runs;
 }
 
@@ -138,15 +141,19 @@ TEST(DosMemoryBlock, LauncherSeesTheLoadersSixBytesAndAStrayWrite)
     // mov byte [FFF0h],55h; then the same
     const std::string stray = "\xc6\x06\xf0\xff\x55" + quiet;
     std::string root = make_temp_dir("verprobe-holes");
-    write_file(root + "/HOLERUN.COM", read_file(HOLERUN_COM));
     write_file(root + "/QUIET.COM", quiet);
     write_file(root + "/STRAY.COM", stray);
+    lay_out_cases(root, {{"EMPTY", "", "", "", 0}});
     const std::vector<long> holes = {1024, 2048, 16384, 65536 - 160};
-    HoleBatch batch;
-    batch.add("\\", "QUIET", "\\QUIET.COM", holes);
-    batch.add("\\", "STRAY", "\\STRAY.COM", holes);
-    write_file(root + "/HOLES.BAT", batch.text);
-    std::vector<HoleRun> runs = run_holes(root);
+    HoleRuns batch;
+    batch.add("EMPTY", "QUIET", "{top}QUIET.COM", holes);
+    batch.add("EMPTY", "STRAY", "{top}STRAY.COM", holes);
+    std::string skipped;
+    std::vector<HoleRun> runs = run_holes(root, batch, {}, &skipped);
+    if (!skipped.empty()) {
+        remove_dir(root);
+        GTEST_SKIP() << skipped;
+    }
     ASSERT_EQ(runs.size(), 2 * holes.size());
     for (const HoleRun &run : runs) {
         ASSERT_TRUE(run.loaded) << run.line;
@@ -171,14 +178,19 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
     // The version line, the stop line, and a version line 70000 bytes in.
     const std::vector<EndToEndCase> cases = {table_case("CRLF"), table_case("STOPFRST"),
                                              table_case("BIG")};
-    HoleBatch batch;
+    HoleRuns batch;
     for (const EndToEndCase &c : cases)
-        batch.add("\\C\\" + c.name, c.name, "\\VERPROBE.COM", hole_sizes());
-    BatchRun layout = prepare_batch_run(
-        "verprobe-holes", cases,
-        {{"HOLERUN.COM", HOLERUN_COM}, {"VERPROBE.COM", VERPROBE_COM}}, "HOLES.BAT",
-        batch.text);
-    std::vector<HoleRun> runs = run_holes(layout.root);
+        batch.add(c.name, c.name, "{top}VERPROBE.COM", hole_sizes());
+    const std::string root = make_temp_dir("verprobe-holes");
+    lay_out_cases(root, cases);
+    const DirectorySnapshot before = snapshot(root + "/C");
+    std::string skipped;
+    std::vector<HoleRun> runs =
+        run_holes(root, batch, {{"VERPROBE.COM", VERPROBE_COM}}, &skipped);
+    if (!skipped.empty()) {
+        remove_dir(root);
+        GTEST_SKIP() << skipped;
+    }
     EXPECT_EQ(runs.size(), cases.size() * hole_sizes().size()) << "the batch stopped early";
 
     std::map<std::string, int> status;
@@ -220,15 +232,14 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
     EXPECT_LT(largest_refused, smallest_answered);
     printf("smallest block answered in: %ld bytes (largest refused: %ld)\n",
            smallest_answered, largest_refused);
-    EXPECT_EQ(snapshot(layout.root + "/C"), layout.cases_before) << "a case directory changed";
+    EXPECT_EQ(snapshot(root + "/C"), before) << "a case directory changed";
     if (!testing::Test::HasFailure())
-        remove_dir(layout.root);
+        remove_dir(root);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    return run_tests_with_tools(argc, argv, {DOSBOX, NM},
-                                "dosbox (Debian package dosbox) and nm (binutils)");
+    return run_tests_with_tools(argc, argv, {NM}, "nm (binutils)");
 }

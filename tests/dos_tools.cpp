@@ -9,29 +9,6 @@
 
 #include "case_directories.h"
 
-namespace {
-
-const char kDosboxConf[] =
-    "[sdl]\noutput=surface\n"
-    "[dosbox]\nmemsize=4\n"
-    "[cpu]\ncore=dynamic\ncycles=fixed 200000\n"
-    "[mixer]\nnosound=true\n"
-    "[speaker]\npcspeaker=false\n";
-
-}  // namespace
-
-int run_dosbox(const std::string &dosbox, const std::string &root,
-               const std::string &batch, int timeout_seconds)
-{
-    write_file(root + "/dosbox.conf", kDosboxConf);
-    std::string command =
-        "cd '" + root + "' && HOME='" + root + "' SDL_VIDEODRIVER=dummy "
-        "SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeout_seconds) + " '" +
-        dosbox + "' -noconsole -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'call " +
-        batch + "' -c 'exit' > dosbox.log 2>&1";
-    return system(command.c_str());
-}
-
 int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char *> tools,
                          const char *needs)
 {
@@ -43,19 +20,6 @@ int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char
     }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
-}
-
-std::string command_output(const std::string &command)
-{
-    std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char chunk[4096];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        output.append(chunk, n);
-    pclose(pipe);
-    return output;
 }
 
 long elf_symbol(const std::string &nm, const std::string &elf, const std::string &name)

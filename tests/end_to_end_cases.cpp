@@ -1,9 +1,21 @@
 #include "end_to_end_cases.h"
 
+#include "test_support.h"
+#include "version_probe.h"
+
 namespace {
 
-const std::string kVersion = "Velkorand Version 1.4";
-const std::string kStop = "Velkorand GAME.CON file.";
+using support::case_toggled;
+
+const std::string kVersion = support::marker_text(verprobe::kVersionLine);
+const std::string kStop = support::marker_text(verprobe::kStopLine);
+const std::string kGameFile = verprobe::kGameFile;
+
+// text with one byte put in its middle.
+std::string inserted_midway(const std::string &text, char byte)
+{
+    return text.substr(0, text.size() / 2) + byte + text.substr(text.size() / 2);
+}
 
 // DOS text lines, none of them a marker, of exactly size bytes (size >= 2).
 std::string filler_lines(size_t size)
@@ -17,7 +29,7 @@ std::string filler_lines(size_t size)
 
 EndToEndCase file(const std::string &name, const std::string &bytes, int status)
 {
-    return EndToEndCase{name, bytes, "game.con", "", status};
+    return EndToEndCase{name, bytes, kGameFile, "", status};
 }
 
 std::vector<EndToEndCase> make_cases()
@@ -29,7 +41,7 @@ std::vector<EndToEndCase> make_cases()
         file("CRLF", kVersion + "\r\n", 1),
         file("LF", kVersion + "\n", 1),
         file("CRCRLF", kVersion + "\r\r\n", 1),
-        file("CRINSIDE", "Velkorand Ver\rsion 1.4\r\n", 1),
+        file("CRINSIDE", inserted_midway(kVersion, '\r') + "\r\n", 1),
         file("BEFORE", "[game]\r\n" + kVersion + "\r\n" + kStop + "\r\n", 1),
         file("STOPFRST", kStop + "\r\n" + kVersion + "\r\n", 0),
         file("STOPONLY", kStop + "\r\n", 0),
@@ -38,9 +50,9 @@ std::vector<EndToEndCase> make_cases()
         file("TRAILSP", kVersion + " \r\n", 0),
         file("TRAILTAB", kVersion + "\t\r\n", 0),
         file("LEADSP", " " + kVersion + "\r\n", 0),
-        file("CASE", "Velkorand version 1.4\r\n", 0),
+        file("CASE", case_toggled(kVersion, {kVersion.find(' ') + 1}) + "\r\n", 0),
         file("LONGER", kVersion + ".1\r\n", 0),
-        file("OTHERVER", "Velkorand Version 1.3\r\n", 0),
+        file("OTHERVER", kVersion.substr(0, kVersion.size() - 1) + "3\r\n", 0),
         file("LATER", "x\r\n" + kVersion + " \r\n" + kVersion + "\r\n", 1),
         file("NULEND", kVersion + std::string(1, '\0') + "\r\n", 0),
         file("NULFRONT", std::string(1, '\0') + kVersion + "\r\n", 0),
@@ -52,7 +64,7 @@ std::vector<EndToEndCase> make_cases()
         file("OFF255CR", std::string(100, '=') + std::string(9, '\r') +
                              std::string(155, '=') + kVersion + "\r\n", 1),
         file("CTRLZ", "intro\r\n\x1a" + kVersion + "\r\n", 0),
-        file("CTRLZMID", "Velkorand Ver\x1asion 1.4\r\n", 0),
+        file("CTRLZMID", inserted_midway(kVersion, '\x1a') + "\r\n", 0),
         file("CTRLZEND", kVersion + "\r\n\x1a" + kStop + "\r\n", 1),
         file("BYTEFF", "\xff\xfe\x80\r\n" + kVersion + "\r\n", 1),
         // The version line's CR at offset 511, its LF at 512.
@@ -61,12 +73,12 @@ std::vector<EndToEndCase> make_cases()
         file("BIG", filler_lines(70000) + kVersion + "\r\n", 1),
         file("BIGSTOP", filler_lines(70000) + kStop + "\r\n" + kVersion + "\r\n", 0),
         file("BIGNONE", filler_lines(70000), 0),
-        {"UPPER", kVersion + "\r\n", "GAME.CON", "", 1},
-        {"MIXED", kVersion + "\r\n", "Game.Con", "", 1},
-        {"ARGS", kVersion + "\r\n", "game.con", "/? game.con", 1},
-        {"ARGSSTOP", kStop + "\r\n", "game.con", "1 x", 0},
-        {"ARGSNONE", "", "", "game.con", 0},
-        {"GAMEDIR", "", "game.con", "", 0, true},
+        {"UPPER", kVersion + "\r\n", support::upper_case(kGameFile), "", 1},
+        {"MIXED", kVersion + "\r\n", case_toggled(kGameFile, {0, 5}), "", 1},  // Game.Con
+        {"ARGS", kVersion + "\r\n", kGameFile, "/? " + kGameFile, 1},
+        {"ARGSSTOP", kStop + "\r\n", kGameFile, "1 x", 0},
+        {"ARGSNONE", "", "", kGameFile, 0},
+        {"GAMEDIR", "", kGameFile, "", 0, true},
     };
     return cases;
 }

@@ -17,14 +17,16 @@
 #include "fake_platform.h"
 #include "piece_check.h"
 #include "reference_probe.h"
+#include "test_support.h"
 #include "version_probe.h"
 
 namespace {
 
 using reference::Read;
+using support::lines_with_split_line_ends;
 
-const std::string kVersion = "Velkorand Version 1.4\r\n";
-const std::string kStop = "Velkorand GAME.CON file.\r\n";
+const std::string &kVersion = support::kVersionCrLf;
+const std::string &kStop = support::kStopCrLf;
 const uint16_t kChunk = 512;
 
 struct SweepFile {
@@ -43,16 +45,6 @@ std::vector<uint16_t> uneven_reads(size_t file_size)
     return caps;
 }
 
-// Raw chunks ending in a CR whose LF comes as the look-ahead byte: 513
-// bytes each, so every 512-byte read ends on the CR.
-std::string lines_with_split_line_ends(int chunks)
-{
-    std::string text;
-    for (int i = 0; i < chunks; i++)
-        text += std::string(255, '=') + "\n" + std::string(255, '-') + "\r\n";
-    return text;
-}
-
 std::vector<SweepFile> sweep_files()
 {
     std::vector<SweepFile> files;
@@ -68,7 +60,7 @@ std::vector<SweepFile> sweep_files()
         {"split line ends, stop", lines_with_split_line_ends(3) + kStop + kVersion},
         {"CR-only chunks", std::string(1100, '\r') + kVersion},
         {"Ctrl-Z as look-ahead", std::string(511, '=') + "\r\x1a" + kVersion},
-        {"no line end at the end", lines_with_split_line_ends(3) + "Velkorand Version 1.4"},
+        {"no line end at the end", lines_with_split_line_ends(3) + support::marker_text(verprobe::kVersionLine)},
         {"version after long lines", std::string(1530, '=') + "\r\n" + std::string(255, 'x') + kVersion},
     };
     for (const auto &f : larger) {
@@ -98,9 +90,9 @@ size_t version_piece_end(const std::string &file)
     size_t end = 0;
     for (const std::string &piece : reference::pieces(reference::decoded(file))) {
         end += piece.size();
-        if (piece == reference::kStopLine)
+        if (piece == verprobe::kStopLine)
             break;
-        if (piece == reference::kVersionLine)
+        if (piece == verprobe::kVersionLine)
             return end;
     }
     return std::string::npos;

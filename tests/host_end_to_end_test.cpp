@@ -17,10 +17,16 @@
 
 #include "case_directories.h"
 #include "end_to_end_cases.h"
+#include "test_support.h"
+#include "version_probe.h"
 
 namespace {
 
-const std::string kVersionLine = "Velkorand Version 1.4\r\n";
+using support::case_toggled;
+
+const std::string &kVersionLine = support::kVersionCrLf;
+const std::string kGameFile = verprobe::kGameFile;
+const std::string kUpperGameFile = support::upper_case(kGameFile);
 const unsigned kRunSeconds = 10;
 
 class TempDir {
@@ -107,38 +113,38 @@ TEST(HostBinary, EveryEndToEndCase)
 TEST(HostBinary, ExactNameWinsOverOtherCases)
 {
     TempDir dir;
-    dir.write("game.con", "nothing here\r\n");
-    dir.write("GAME.CON", kVersionLine);
+    dir.write(kGameFile, "nothing here\r\n");
+    dir.write(kUpperGameFile, kVersionLine);
     expect_status(dir, "", 0, "exact name first");
 }
 
 TEST(HostBinary, LeastNameInByteOrderAmongCaseVariants)
 {
     TempDir dir;
-    dir.write("Game.con", "nothing here\r\n");
-    dir.write("GAME.CON", kVersionLine);  // "GAME.CON" < "Game.con"
-    dir.write("gAME.CON", "nothing here\r\n");
-    expect_status(dir, "", 1, "GAME.CON chosen");
+    dir.write(case_toggled(kGameFile, {0}), "nothing here\r\n");       // Game.con
+    dir.write(kUpperGameFile, kVersionLine);                           // GAME.CON, the least
+    dir.write(case_toggled(kUpperGameFile, {0}), "nothing here\r\n");  // gAME.CON
+    expect_status(dir, "", 1, kUpperGameFile + " chosen");
 }
 
 TEST(HostBinary, NamesThatOnlyLookAlikeAreNotTaken)
 {
     TempDir dir;
-    dir.write("game.con ", kVersionLine);
-    dir.write("game.co", kVersionLine);
-    dir.write("game.conf", kVersionLine);
-    expect_status(dir, "", 0, "no case variant of game.con");
+    dir.write(kGameFile + " ", kVersionLine);
+    dir.write(kGameFile.substr(0, kGameFile.size() - 1), kVersionLine);
+    dir.write(kGameFile + "f", kVersionLine);
+    expect_status(dir, "", 0, "no case variant of " + kGameFile);
 }
 
 TEST(HostBinary, UnreadableGameConGivesZero)
 {
     TempDir dir;
-    ASSERT_EQ(mkdir((dir.path() + "/game.con").c_str(), 0755), 0);
-    expect_status(dir, "", 0, "a directory named game.con");
+    ASSERT_EQ(mkdir((dir.path() + "/" + kGameFile).c_str(), 0755), 0);
+    expect_status(dir, "", 0, "a directory named " + kGameFile);
 
     TempDir upper;
-    ASSERT_EQ(mkdir((upper.path() + "/GAME.CON").c_str(), 0755), 0);
-    expect_status(upper, "", 0, "a directory named GAME.CON");
+    ASSERT_EQ(mkdir((upper.path() + "/" + kUpperGameFile).c_str(), 0755), 0);
+    expect_status(upper, "", 0, "a directory named " + kUpperGameFile);
 }
 
 // An entry named game.con that cannot be read is still the file asked
@@ -227,7 +233,7 @@ TEST(HostBinary, OnlyARegularFileIsRead)
         {"a Unix socket", make_socket},
     };
     for (const OddFile &odd : odd_files) {
-        for (const char *name : {"game.con", "GAME.CON"}) {
+        for (const std::string &name : {kGameFile, kUpperGameFile}) {
             TempDir dir;
             odd.make(dir.path() + "/" + name);
             expect_status(dir, "", 0, std::string(odd.what) + " named " + name);
@@ -238,7 +244,7 @@ TEST(HostBinary, OnlyARegularFileIsRead)
 TEST(HostBinary, FifoWithAWriterIsNotRead)
 {
     TempDir dir;
-    const std::string fifo = dir.path() + "/game.con";
+    const std::string fifo = dir.path() + "/" + kGameFile;
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     pid_t writer = fork();
     if (writer == 0) {
@@ -258,19 +264,19 @@ TEST(HostBinary, RegularFileThroughALinkIsRead)
 {
     TempDir dir;
     dir.write("settings.txt", kVersionLine);
-    ASSERT_EQ(symlink("settings.txt", (dir.path() + "/game.con").c_str()), 0);
-    expect_status(dir, "", 1, "game.con linking to a regular file");
+    ASSERT_EQ(symlink("settings.txt", (dir.path() + "/" + kGameFile).c_str()), 0);
+    expect_status(dir, "", 1, kGameFile + " linking to a regular file");
 
     TempDir upper;
     upper.write("settings.txt", kVersionLine);
-    ASSERT_EQ(symlink("settings.txt", (upper.path() + "/GAME.CON").c_str()), 0);
-    expect_status(upper, "", 1, "GAME.CON linking to a regular file");
+    ASSERT_EQ(symlink("settings.txt", (upper.path() + "/" + kUpperGameFile).c_str()), 0);
+    expect_status(upper, "", 1, kUpperGameFile + " linking to a regular file");
 }
 
 TEST(HostBinary, EnvironmentIsIgnored)
 {
     TempDir dir;
-    dir.write("game.con", kVersionLine);
+    dir.write(kGameFile, kVersionLine);
     setenv("GAME_CON", "x", 1);
     setenv("POSIXLY_CORRECT", "1", 1);
     expect_status(dir, "", 1, "extra environment");

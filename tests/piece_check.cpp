@@ -2,7 +2,10 @@
 
 #include <string.h>
 
+#include <memory>
+
 #include "text_line_reader.h"
+#include "version_probe.h"
 
 fake::Platform &script(const std::string &file, const reference::Schedule &schedule)
 {
@@ -23,29 +26,53 @@ std::vector<reference::Read> reads_made()
     return log;
 }
 
-std::string read_and_compare_pieces(const std::vector<std::string> &expected)
+namespace {
+
+const uint8_t kFill = 0xA5;
+
+// "" when the buffer holds want, its zero byte, and the fill after that.
+std::string compare_piece(const uint8_t *piece, size_t capacity, const std::string &want)
+{
+    if (memcmp(piece, want.data(), want.size()) != 0)
+        return "differs";
+    if (piece[want.size()] != 0)
+        return "has no zero byte after it";
+    for (size_t i = want.size() + 1; i < capacity; i++) {
+        if (piece[i] != kFill)
+            return "changed byte " + std::to_string(i) + ", past its zero";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string read_and_compare_pieces(const std::vector<std::string> &expected, int16_t capacity)
 {
     verprobe::TextLineReader reader;
-    if (verprobe::open(&reader, "game.con") == nullptr)
+    if (verprobe::open(&reader, verprobe::kGameFile) == nullptr)
         return "open failed";
+    // Exactly capacity bytes, so that the sanitizers see any access past it.
+    std::unique_ptr<uint8_t[]> piece(new uint8_t[capacity]);
     std::string mismatch;
     for (size_t i = 0; mismatch.empty(); i++) {
-        uint8_t piece[256];
-        memset(piece, 0xA5, sizeof piece);
-        if (verprobe::next_piece(&reader, piece, sizeof piece) == nullptr) {
+        memset(piece.get(), kFill, capacity);
+        uint8_t *given = verprobe::next_piece(&reader, piece.get(), capacity);
+        if (given == nullptr) {
             if (i < expected.size())
                 mismatch = "no piece " + std::to_string(i) + " of " +
                            std::to_string(expected.size());
-            else if (verprobe::next_piece(&reader, piece, sizeof piece) != nullptr)
+            else if (verprobe::next_piece(&reader, piece.get(), capacity) != nullptr)
                 mismatch = "a piece after none";
             break;
         }
         if (i >= expected.size()) {
             mismatch = "piece " + std::to_string(i) + " past the last";
+        } else if (given != piece.get()) {
+            mismatch = "piece " + std::to_string(i) + " not given as the buffer";
         } else {
-            const std::string &want = expected[i];
-            if (memcmp(piece, want.data(), want.size()) != 0 || piece[want.size()] != 0)
-                mismatch = "piece " + std::to_string(i) + " differs";
+            std::string fault = compare_piece(piece.get(), capacity, expected[i]);
+            if (!fault.empty())
+                mismatch = "piece " + std::to_string(i) + " " + fault;
         }
     }
     verprobe::close(&reader);

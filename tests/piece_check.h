@@ -1,9 +1,11 @@
-// What the fault sweep and the fuzzer share between the scripted platform
-// and the reference: scripting a run from a schedule, reading back the
-// reads it made, and driving the line reader piece by piece. It reports in
-// words instead of through a test framework.
+// What the layers' tests, the fault sweep and the fuzzer share between the
+// scripted platform and the reference: scripting a run from a schedule,
+// reading back the reads it made, and driving the line reader piece by
+// piece. It reports in words instead of through a test framework.
 #ifndef VERPROBE_TESTS_PIECE_CHECK_H
 #define VERPROBE_TESTS_PIECE_CHECK_H
+
+#include <stdint.h>
 
 #include <string>
 #include <vector>
@@ -17,9 +19,12 @@ fake::Platform &script(const std::string &file, const reference::Schedule &sched
 // Every read the run made so far, with its size and result.
 std::vector<reference::Read> reads_made();
 
-// Opens "game.con", asks for pieces until none comes and once more after
-// that, then closes. Gives "" when exactly the expected pieces came, each
-// followed by its zero byte, and none twice; otherwise what differed first.
-std::string read_and_compare_pieces(const std::vector<std::string> &expected);
+// Opens the game file, asks for pieces into a buffer of exactly capacity
+// bytes until none comes and once more after that, then closes. Gives ""
+// when exactly the expected pieces came, each followed by its zero byte
+// with no byte of the buffer past that zero changed, and none twice;
+// otherwise what differed first.
+std::string read_and_compare_pieces(const std::vector<std::string> &expected,
+                                    int16_t capacity = 256);
 
 #endif

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "version_probe.h"
+
 namespace reference {
 
-const char kVersionLine[] = "Velkorand Version 1.4\n";
-const char kStopLine[] = "Velkorand GAME.CON file.\n";
+using verprobe::kStopLine;
+using verprobe::kVersionLine;
 
 namespace {
 
@@ -15,11 +17,12 @@ const char kCR = '\r';
 const char kLF = '\n';
 const char kCtrlZ = '\x1a';
 const uint16_t kChunk = 512;
-const size_t kLongestPiece = 255;
+const size_t kProbeCapacity = verprobe::kPieceCapacity;
 
-bool complete(const std::string &piece)
+// Whether a piece ends where it is, in a piece buffer of capacity bytes.
+bool complete(const std::string &piece, size_t capacity = kProbeCapacity)
 {
-    return piece.back() == kLF || piece.size() == kLongestPiece;
+    return piece.back() == kLF || piece.size() == capacity - 1;
 }
 
 // The file on the scripted platform, read through the DOS decoding; only
@@ -143,13 +146,13 @@ std::string decoded(const std::string &file)
     return text;
 }
 
-std::vector<std::string> pieces(const std::string &text)
+std::vector<std::string> pieces(const std::string &text, size_t capacity)
 {
     std::vector<std::string> out;
     std::string piece;
     for (char c : text) {
         piece += c;
-        if (complete(piece)) {
+        if (complete(piece, capacity)) {
             out.push_back(piece);
             piece.clear();
         }

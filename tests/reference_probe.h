@@ -1,20 +1,20 @@
-// A second, independent account of what the probe does, for the fault sweep
-// and the fuzzer. It looks at the whole file at once: the decoded text is
-// the file up to its first Ctrl-Z with the carriage returns taken out, the
-// pieces are that text cut after each line feed and every 255 bytes, and
-// the system reads are derived from how many decoded bytes the reader needs.
+// The one independent account of what the probe does, for every test that
+// needs expected decoded bytes, pieces, reads or statuses (the layers' unit
+// tests, the fault sweep, the fuzzer). It looks at the whole file at once:
+// the decoded text is the file up to its first Ctrl-Z with the carriage
+// returns taken out, the pieces are that text cut after each line feed and
+// every 255 bytes, and the system reads are derived from how many decoded
+// bytes the reader needs. The marker texts are version_probe.h's.
 #ifndef VERPROBE_TESTS_REFERENCE_PROBE_H
 #define VERPROBE_TESTS_REFERENCE_PROBE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
 #include <vector>
 
 namespace reference {
-
-extern const char kVersionLine[];  // "Velkorand Version 1.4\n"
-extern const char kStopLine[];     // "Velkorand GAME.CON file.\n"
 
 // How the scripted platform answers: raw read i (0-based) gives at most
 // caps[i] bytes (each at least 1; no cap past the list), and read number
@@ -42,9 +42,10 @@ struct Outcome {
 // The file's bytes up to its first Ctrl-Z, carriage returns removed.
 std::string decoded(const std::string &file);
 
-// Decoded text cut into pieces of at most 255 bytes ending after a line
-// feed; the last one may be cut short by the end of the text.
-std::vector<std::string> pieces(const std::string &text);
+// Decoded text cut into pieces as a piece buffer of capacity bytes (2 or
+// more) receives them: each ends after a line feed or after capacity - 1
+// bytes; the last one may be cut short by the end of the text.
+std::vector<std::string> pieces(const std::string &text, size_t capacity = 256);
 
 // The whole probe on an existing file, stopping at the deciding piece.
 Outcome probe(const std::string &file, const Schedule &schedule);

@@ -30,8 +30,8 @@ run() {
     (cd "$dir" && strace -qq -o "$log" -e trace=open,openat,read,close,write "$@" "$probe")
 }
 
-version=$'Velkorand Version 1.4\r\n'
-stop=$'Velkorand GAME.CON file.\r\n'
+. "$(dirname "$0")/markers.sh"
+version=$(verprobe_marker kVersionLine)$'\r\n' && stop=$(verprobe_marker kStopLine)$'\r\n' || exit 1
 # 513-byte blocks whose CR ends a 512-byte read: its LF is the look-ahead.
 block=$(printf '=%.0s' {1..255})$'\n'$(printf -- '-%.0s' {1..255})$'\r\n'
 mkdir "$work/version" "$work/stop" "$work/none"

@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "reference_probe.h"
+#include "test_support.h"
+#include "version_probe.h"
 
+using support::bytes;
+using support::repeat;
 using verprobe::DosTextHandle;
+using verprobe::kGameFile;
 
 namespace {
 
@@ -40,7 +46,7 @@ DosTextHandle open_text(const std::string &file)
 {
     fake::reset().file = file;
     DosTextHandle text;
-    EXPECT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
+    EXPECT_EQ(verprobe::open_for_reading(&text, kGameFile), fake::kHandle);
     return text;
 }
 
@@ -67,19 +73,6 @@ TEST_P(DecodedRead, DeliversTheCallsInOrder)
         EXPECT_EQ(read_once(&text, c.count).result, c.deliveries.back().result);
 }
 
-std::string bytes(size_t n, char c)
-{
-    return std::string(n, c);
-}
-
-std::string repeat(const std::string &text, int times)
-{
-    std::string out;
-    while (times-- > 0)
-        out += text;
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodedRead,
     testing::Values(
@@ -101,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CRs only", std::string(700, '\r'), 512, {{"", kEnd}}},
         DecodeCase{"Ctrl-Z mid-chunk", "ab\x1a" "cd\r\nef", 512,
                    {{"ab", 2}, {"", kEnd}}},
-        DecodeCase{"Ctrl-Z first", "\x1a" "Velkorand", 512, {{"", kEnd}}},
+        DecodeCase{"Ctrl-Z first", "\x1a" + support::kVersionCrLf, 512, {{"", kEnd}}},
         DecodeCase{"Ctrl-Z opening a later chunk", "abcd\r\nef\x1a" "gh", 4,
                    {{"abcd", 4}, {"\nef", 3}, {"", kEnd}}},
         DecodeCase{"empty file", "", 512, {{"", kEnd}}},
@@ -125,12 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    bytes(32, 'a') + "\rb\x1a" "c", 512, {{bytes(32, 'a') + "b", 33}, {"", kEnd}}},
         DecodeCase{"CR ending a chunk of two whole blocks", bytes(31, 'a') + "\r\nb", 32,
                    {{bytes(31, 'a') + "\n", 32}, {"b", 1}, {"", kEnd}}}),
-    [](const testing::TestParamInfo<DecodeCase> &info) {
-        std::string name;
-        for (const char *p = info.param.what; *p; p++)
-            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    support::case_name<testing::TestParamInfo<DecodeCase>>);
 
 // Which raw reads are made matters as much as what is delivered.
 TEST(DecodedReadCalls, LooksAheadOneByteOnlyAfterAChunkEndingInCR)
@@ -197,30 +185,19 @@ TEST(DosTextHandle, OpenFailureAndClose)
 {
     fake::reset().file_exists = false;
     DosTextHandle text;
-    EXPECT_EQ(verprobe::open_for_reading(&text, "game.con"), -1);
+    EXPECT_EQ(verprobe::open_for_reading(&text, kGameFile), -1);
     EXPECT_EQ(fake::platform().opens, 0);
 
     text = open_text("x");
-    EXPECT_EQ(fake::platform().opened_name, "game.con");
+    EXPECT_EQ(fake::platform().opened_name, kGameFile);
     fake::platform().close_fails = true;
     EXPECT_EQ(verprobe::close(&text), -1);
     EXPECT_EQ(fake::platform().closes, 1);
 }
 
 // Any file, any request sizes, any raw chunk sizes: the concatenated
-// deliveries are the bytes before the first Ctrl-Z, less every CR.
-std::string reference_decode(const std::string &file)
-{
-    std::string out;
-    for (char c : file) {
-        if (c == '\x1a')
-            break;
-        if (c != '\r')
-            out += c;
-    }
-    return out;
-}
-
+// deliveries are the reference's decoded text (the bytes before the first
+// Ctrl-Z, less every CR).
 TEST(DecodedReadProperty, RandomFilesAndChunkSizesDecodeLikeTheReference)
 {
     std::mt19937 rng(20261212);
@@ -240,7 +217,7 @@ TEST(DecodedReadProperty, RandomFilesAndChunkSizesDecodeLikeTheReference)
         while ((d = read_once(&text, count)).result > 0)
             got += d.bytes;
         ASSERT_EQ(d.result, kEnd);
-        ASSERT_EQ(got, reference_decode(file)) << "round " << round;
+        ASSERT_EQ(got, reference::decoded(file)) << "round " << round;
     }
 }
 
@@ -272,7 +249,7 @@ TEST(DecodedReadProperty, LongFilesInLargeChunksDecodeLikeTheReference)
                 got.append(reinterpret_cast<const char *>(buffer.get()), n);
         } while (n > 0);
         ASSERT_EQ(n, kEnd);
-        ASSERT_EQ(got, reference_decode(file)) << "round " << round;
+        ASSERT_EQ(got, reference::decoded(file)) << "round " << round;
     }
 }
 

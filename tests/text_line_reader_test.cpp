@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <string.h>
-
-#include <algorithm>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fake_platform.h"
+#include "piece_check.h"
+#include "reference_probe.h"
+#include "test_support.h"
+#include "version_probe.h"
 
+using support::bytes;
+using verprobe::kGameFile;
 using verprobe::TextLineReader;
 
 namespace {
@@ -48,7 +50,7 @@ TextLineReader open_reader(const std::string &file)
 {
     fake::reset().file = file;
     TextLineReader reader;
-    EXPECT_EQ(verprobe::open(&reader, "game.con"), &reader);
+    EXPECT_EQ(verprobe::open(&reader, kGameFile), &reader);
     return reader;
 }
 
@@ -63,11 +65,6 @@ std::vector<std::string> all_pieces(const std::string &file)
     EXPECT_EQ(fake::platform().closes, 1);
     EXPECT_EQ(fake::platform().blocks_held, 0);
     return pieces;
-}
-
-std::string bytes(size_t n, char c = 'x')
-{
-    return std::string(n, c);
 }
 
 struct PieceCase {
@@ -113,12 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"pieces in the last 16 bytes of the buffer",
                   bytes(499) + "\n" + "ab\ncdefghij\nklmnopq\n",
                   {bytes(255), bytes(244) + "\n", "ab\n", "cdefghij\n", "klmnopq\n"}}),
-    [](const testing::TestParamInfo<PieceCase> &info) {
-        std::string name;
-        for (const char *p = info.param.what; *p; p++)
-            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    support::case_name<testing::TestParamInfo<PieceCase>>);
 
 TEST(LineReaderRefills, OneDecodedReadPer512BytesAndOneMoreEachCallAfterTheEnd)
 {
@@ -187,7 +179,7 @@ TEST(LineReaderFailure, FailureAfterPartOfAPieceDropsItAndReadsNoMore)
 
 TEST(LineReaderFailure, FailureOnTheFirstRefillGivesNone)
 {
-    TextLineReader reader = open_reader("Velkorand Version 1.4\n");
+    TextLineReader reader = open_reader(verprobe::kVersionLine);
     fake::platform().fail_read_at = 1;
     bool got;
     take_piece(&reader, &got);
@@ -213,7 +205,7 @@ TEST(LineReaderOpen, HeapRefusalClosesTheFileAgain)
 {
     fake::reset().heap_refuses = true;
     TextLineReader reader;
-    EXPECT_EQ(verprobe::open(&reader, "game.con"), nullptr);
+    EXPECT_EQ(verprobe::open(&reader, kGameFile), nullptr);
     EXPECT_EQ(fake::platform().opens, 1);
     EXPECT_EQ(fake::platform().closes, 1);
     EXPECT_EQ(fake::platform().reads(), 0);
@@ -223,7 +215,7 @@ TEST(LineReaderOpen, MissingFileLeavesNothingOpen)
 {
     fake::reset().file_exists = false;
     TextLineReader reader;
-    EXPECT_EQ(verprobe::open(&reader, "game.con"), nullptr);
+    EXPECT_EQ(verprobe::open(&reader, kGameFile), nullptr);
     EXPECT_EQ(fake::platform().calls.size(), 1u);  // the open alone
 }
 
@@ -240,55 +232,32 @@ TEST(LineReaderOpen, OpenReadsNothingAndTakesOneBlock)
     EXPECT_EQ(fake::platform().blocks_held, 0);
 }
 
-// The pieces cut from decoded text at a line feed or after capacity - 1
-// bytes (capacity 2 or more), as the reader must hand them out.
-std::vector<std::string> reference_pieces(const std::string &text, size_t capacity)
-{
-    std::vector<std::string> pieces;
-    for (size_t at = 0; at < text.size();) {
-        size_t line_feed = text.find('\n', at);
-        size_t end = line_feed == std::string::npos ? text.size() : line_feed + 1;
-        end = std::min(end, at + capacity - 1);
-        pieces.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return pieces;
-}
-
 // Long files of lines of every length, read in chunks of any size into piece
-// buffers of any capacity: the pieces are the reference's, each followed by
-// its zero byte, and no byte of the piece buffer past that zero changes. The
-// piece buffer has exactly its capacity, so the sanitizers see any access
-// past it.
+// buffers of any capacity: the pieces are the reference's for that
+// capacity, each followed by its zero byte, no byte of the piece buffer
+// past that zero changes, and none comes after the last (see
+// read_and_compare_pieces, whose buffer has exactly the capacity, so that
+// the sanitizers see any access past it).
 TEST(LinePiecesProperty, VariedLinesAnyChunksAnyCapacity)
 {
     std::mt19937 rng(20261214);
     for (int round = 0; round < 300; round++) {
-        std::string file, text;
+        std::string file;
         while (file.size() < 1500 + rng() % 2000) {
             std::string line(rng() % 8 == 0 ? rng() % 600 : rng() % 60, 'x');
             for (char &c : line)
                 c = rng() % 16 == 0 ? '\0' : static_cast<char>('a' + rng() % 26);
             file += line + (rng() % 2 ? "\r\n" : "\n");
-            text += line + "\n";
         }
         int16_t capacity = static_cast<int16_t>(rng() % 3 ? 256 : 2 + rng() % 300);
-        TextLineReader reader = open_reader(file);
+        reference::Schedule schedule;
         for (int i = 0; i < 100; i++)
-            fake::platform().read_sizes.push_back(
-                static_cast<uint16_t>(rng() % 2 ? 512 : 1 + rng() % 512));
-        for (const std::string &want : reference_pieces(text, capacity)) {
-            std::unique_ptr<uint8_t[]> piece(new uint8_t[capacity]);
-            memset(piece.get(), kFill, capacity);
-            ASSERT_EQ(verprobe::next_piece(&reader, piece.get(), capacity), piece.get());
-            ASSERT_EQ(std::string(piece.get(), piece.get() + want.size()), want) << "round " << round;
-            ASSERT_EQ(piece[want.size()], 0);
-            for (size_t i = want.size() + 1; i < static_cast<size_t>(capacity); i++)
-                ASSERT_EQ(piece[i], kFill) << "round " << round << ": byte " << i << " past the piece";
-        }
-        std::unique_ptr<uint8_t[]> after(new uint8_t[capacity]);
-        EXPECT_EQ(verprobe::next_piece(&reader, after.get(), capacity), nullptr);
-        verprobe::close(&reader);
+            schedule.caps.push_back(static_cast<uint16_t>(rng() % 2 ? 512 : 1 + rng() % 512));
+        script(file, schedule);
+        std::vector<std::string> expected = reference::pieces(reference::decoded(file), capacity);
+        ASSERT_EQ(read_and_compare_pieces(expected, capacity), "")
+            << "round " << round << ", capacity " << capacity;
+        EXPECT_EQ(fake::platform().blocks_held, 0);
     }
 }
 

@@ -49,7 +49,9 @@ for sample in "$examples"/*.con; do
 done
 mkdir "$work/refills"
 for i in $(seq 3000); do printf 'line %d of the settings\r\n' "$i"; done >"$work/refills/GAME.CON"
-printf 'Velkorand Version 1.4\r\n' >>"$work/refills/GAME.CON"
+. "$(dirname "$0")/markers.sh"
+version=$(verprobe_marker kVersionLine) || exit 1
+printf '%s\r\n' "$version" >>"$work/refills/GAME.CON"
 check refills "$one_block"
 no_block="0 allocs, 0 frees, 0 bytes allocated"
 mkdir -p "$work/unreadable/game.con"  # refused at its open: no reader

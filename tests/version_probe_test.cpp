@@ -8,11 +8,14 @@
 
 #include "end_to_end_cases.h"
 #include "fake_platform.h"
+#include "test_support.h"
 
 namespace {
 
-const std::string kVersionLine = "Velkorand Version 1.4\r\n";
-const std::string kStopLine = "Velkorand GAME.CON file.\r\n";
+const std::string &kVersionLine = support::kVersionCrLf;
+const std::string &kStopLine = support::kStopCrLf;
+// The version line's text alone, without its CR LF.
+const uint16_t kVersionText = static_cast<uint16_t>(kVersionLine.size() - 2);
 
 // Every run that opened the file closed it once and gave its block back.
 void expect_cleaned_up()
@@ -29,7 +32,7 @@ TEST(VersionProbe, EveryEndToEndFileGivesItsStatus)
         p.file = c.bytes;
         p.file_exists = !c.stored_name.empty() && !c.stored_as_directory;
         EXPECT_EQ(verprobe::run_version_probe(), c.status) << c.name;
-        EXPECT_EQ(p.opened_name, "game.con");
+        EXPECT_EQ(p.opened_name, verprobe::kGameFile);
         expect_cleaned_up();
     }
 }
@@ -107,8 +110,9 @@ TEST(VersionProbeFailure, ReadFailureEndsTheScanWithZero)
     } cases[] = {
         {"first read", kVersionLine, {}, 1, 0, 1},
         {"after some lines", std::string(600, '=') + "\r\n" + kVersionLine, {}, 2, 0, 2},
-        {"before the LF of the version line", kVersionLine, {21}, 2, 0, 2},
-        {"look-ahead lost: LF comes with the next chunk", kVersionLine, {22}, 2, 1, 3},
+        {"before the LF of the version line", kVersionLine, {kVersionText}, 2, 0, 2},
+        {"look-ahead lost: LF comes with the next chunk", kVersionLine,
+         {static_cast<uint16_t>(kVersionText + 1)}, 2, 1, 3},
         {"after the deciding piece", kVersionLine + std::string(600, 'x'), {}, 2, 1, 1},
     };
     for (const auto &c : cases) {
