@@ -57,5 +57,6 @@ endfunction()
 
 add_dos_com(verprobe_com VERPROBE.COM
   src/platform/dos/start.S
+  src/platform/dos/critical_error.S
   src/platform/dos/dos_platform.cpp
   ${VERPROBE_LAYER_SOURCES})
