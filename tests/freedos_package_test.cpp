@@ -200,6 +200,24 @@ TEST(FreedosPackage, FollowsTheInstallersRules)
         remove_dir(root);
 }
 
+// The rules themselves reject what the installers would.
+TEST(FreedosPackage, RulesRejectWhatTheInstallersReject)
+{
+    EXPECT_EQ(path_fault("DOC/VERPROBE/"), "");
+    EXPECT_EQ(path_fault("BIN/VERPROBE.COM"), "");
+    for (const char *path : {"BIN/verprobe.com", "DOC/VERPROBE/LICENSE.TEXT",
+                             "SOURCE/VERPROBE/SOURCECODE.ZIP", "DOC/VER PROBE/A.TXT",
+                             "APPINFO/.LSM", "BIN/VERPROBE."})
+        EXPECT_NE(path_fault(path), "") << path;
+    for (const char *lsm : {"Begin3\nTitle: X\r\nEnd\r\n", "Title: X\r\nEnd\r\n",
+                            "Begin3\r\nTitle: X\r\nEnd", "Begin3\r\nTitle X\r\nEnd\r\n",
+                            "Begin3\r\nTitle: X\r\r\nEnd\r\n"}) {
+        std::string fault;
+        lsm_fields(lsm, &fault);
+        EXPECT_NE(fault, "") << lsm;
+    }
+}
+
 // Installed as the installers install it, and found on the PATH.
 TEST(FreedosPackage, InstalledUnderDosdirRunsFromThePath)
 {
