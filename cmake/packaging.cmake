@@ -1,8 +1,8 @@
 # Installing and packaging. `cmake --install` puts the program, its man
 # page, its documentation and, where they were built, the DOS and Windows
-# programs under the prefix. The package target (CPack) makes a .deb and a
-# zip each for DOS and for Windows; the files only they carry are in
-# components that a plain install leaves out.
+# programs under the prefix. The package target (CPack) makes a .deb, a
+# zip each for DOS and for Windows, and the FreeDOS package; the files only
+# they carry are in components that a plain install leaves out.
 include(GNUInstallDirs)
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -91,6 +91,7 @@ set(zip_components)
 if(VERPROBE_DOS_BUILT)
   verprobe_zip(dos VERPROBE.COM VERPROBE.TXT CHECK14.BAT)
   list(APPEND zip_components dos)
+  include(cmake/freedos_package.cmake)  # VERPROBE.ZIP, the FreeDOS package
 endif()
 if(VERPROBE_WIN32_BUILT)
   verprobe_zip(win64 verprobe.exe README.TXT check14.cmd)
@@ -110,11 +111,15 @@ endif()
 if(zip_components)
   list(APPEND CPACK_GENERATOR ZIP)
 endif()
+if(freedos_components)
+  list(APPEND CPACK_GENERATOR External)
+endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 # Each generator takes its own components (cmake/cpack_components.cmake).
 set(CPACK_VERPROBE_DEB_COMPONENTS ${deb_components})
 set(CPACK_VERPROBE_ZIP_COMPONENTS ${zip_components})
+set(CPACK_VERPROBE_EXTERNAL_COMPONENTS ${freedos_components})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_components.cmake)
 
 # The description's last sentence says how the binary is linked.

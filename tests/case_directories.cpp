@@ -157,8 +157,10 @@ EmulatedRun run_emulated(const std::string &system, const std::string &root,
 void expect_table_under_emulator(const TableUnderEmulator &t)
 {
     const std::vector<EndToEndCase> &cases = end_to_end_cases();
-    std::string root = make_temp_dir("verprobe-" + t.system);
+    std::string root = t.root.empty() ? make_temp_dir("verprobe-" + t.system) : t.root;
     lay_out_cases(root, cases);
+    if (!t.setup.empty())
+        write_file(root + "/SETUP", t.setup);
     const DirectorySnapshot before = snapshot(root + "/C");
     std::vector<EmulatedCase> runs;
     for (const EndToEndCase &c : cases)

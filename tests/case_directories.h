@@ -57,6 +57,8 @@ struct TableUnderEmulator {
     std::string probe;                           // the command naming the probe
     std::string sample;                          // the command running the sample batch file
     std::string sample_output[2];                // what it prints: not 1.4, 1.4
+    std::string setup = "";  // lines the batch file runs first (CR LF), e.g. a PATH
+    std::string root = "";   // a directory the caller has filled; "" for a new one
 };
 
 // Runs the probe in a directory per case of the table, and the sample batch

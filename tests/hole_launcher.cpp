@@ -16,18 +16,9 @@
 // BLOCK <bytes> LEVEL <errorlevel> WINDOW <the six bytes>", then
 // "OUTSIDE <bytes changed elsewhere>", with "AT +<offset>" of the first one
 // from the guard's header. A setup it cannot make gives "SETUP <what>".
-#include <stddef.h>
-#include <stdint.h>
+#include "dos_launcher.h"
 
-struct ExecBlock {
-    uint16_t environment;  // 0: a copy of the launcher's
-    uint16_t tail_offset, tail_segment;
-    uint16_t fcb1_offset, fcb1_segment;
-    uint16_t fcb2_offset, fcb2_segment;
-} __attribute__((packed));
-
-extern "C" uint16_t holerun_exec(const char *program, const ExecBlock *block);
-extern "C" uint8_t holerun_main();
+using namespace launcher;
 
 namespace {
 
@@ -54,28 +45,6 @@ void release(uint16_t segment)
     uint16_t ax = 0x4900;
     asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
                  : "+a"(ax) : "r"(segment) : "memory", "cc");
-}
-
-// 4Dh: the errorlevel of the program that last ended.
-uint8_t child_errorlevel()
-{
-    uint16_t ax = 0x4d00;
-    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
-    return static_cast<uint8_t>(ax);
-}
-
-uint16_t code_segment()
-{
-    uint16_t cs;
-    asm("movw %%cs, %0" : "=r"(cs));
-    return cs;
-}
-
-void write_stdout(const char *text, uint16_t count)
-{
-    uint16_t ax = 0x4000;
-    asm volatile("int $0x21"
-                 : "+a"(ax) : "b"(1), "c"(count), "d"(text) : "memory", "cc");
 }
 
 // --- Memory by linear address, through FS (the compiled code keeps DS = ES)
@@ -110,80 +79,21 @@ uint8_t guard_pattern(uint32_t linear)
     return static_cast<uint8_t>(linear ^ (linear >> 8) ^ 0xa5);
 }
 
-// --- Output -------------------------------------------------------------
-
-char line[160];
-uint16_t line_length;
-
-void put(const char *text)
-{
-    while (*text != '\0' && line_length < sizeof line)
-        line[line_length++] = *text++;
-}
-
-void put_number(uint32_t value, uint32_t base, int min_digits)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = "0123456789ABCDEF"[value % base];
-        value /= base;
-    } while (value != 0 || count < min_digits);
-    while (count > 0 && line_length < sizeof line)
-        line[line_length++] = digits[--count];
-}
-
-void put_field(const char *name, uint32_t value, uint32_t base = 10, int min_digits = 1)
-{
-    put(" ");
-    put(name);
-    put(" ");
-    put_number(value, base, min_digits);
-}
-
-uint8_t finish_line(uint8_t status)
-{
-    put("\r\n");
-    write_stdout(line, line_length);
-    return status;
-}
-
-uint8_t setup_failed(const char *what)
-{
-    put(" SETUP ");
-    put(what);
-    return finish_line(2);
-}
-
-// --- The command line: PSP offset 80h holds its length, 81h its text ----
-
-const char *command_tail()
-{
-    uintptr_t tail = 0x80;
-    asm("" : "+r"(tail));  // a plain address in the PSP, not an object
-    return reinterpret_cast<const char *>(tail);
-}
-
 char program[80];
 
 // "<hole bytes> <program>": false when either is missing.
 bool parse_arguments(uint32_t *hole_bytes)
 {
-    const char *tail = command_tail();
-    const char *p = tail + 1, *end = p + static_cast<uint8_t>(tail[0]);
-    while (p < end && *p == ' ')
-        p++;
+    char number[12];
+    if (!next_argument(number, sizeof number))
+        return false;
     *hole_bytes = 0;
-    const char *digits = p;
-    for (; p < end && *p >= '0' && *p <= '9'; p++)
+    for (const char *p = number; *p != '\0'; p++) {
+        if (*p < '0' || *p > '9')
+            return false;
         *hole_bytes = *hole_bytes * 10 + (*p - '0');
-    while (p < end && *p == ' ')
-        p++;
-    size_t length = 0;
-    for (; p < end && *p != ' ' && length + 1 < sizeof program; p++)
-        program[length++] = *p;
-    program[length] = '\0';
-    return p != digits && length > 0;
+    }
+    return next_argument(program, sizeof program);
 }
 
 // --- The run ------------------------------------------------------------
@@ -284,7 +194,7 @@ void report_guard(const Layout &layout, uint16_t child_psp)
 
 }  // namespace
 
-uint8_t holerun_main()
+uint8_t launcher_main()
 {
     uint32_t hole_bytes;
     put("HOLE");
@@ -297,15 +207,7 @@ uint8_t holerun_main()
     if (failure != nullptr)
         return setup_failed(failure);
 
-    static const char empty_tail[] = "\0\r";
-    static const uint8_t blank_fcb[16] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                          ' ', ' ', ' '};
-    uint16_t cs = code_segment();
-    ExecBlock block = {0,
-                       static_cast<uint16_t>(reinterpret_cast<uintptr_t>(empty_tail)), cs,
-                       static_cast<uint16_t>(reinterpret_cast<uintptr_t>(blank_fcb)), cs,
-                       static_cast<uint16_t>(reinterpret_cast<uintptr_t>(blank_fcb)), cs};
-    uint16_t error = holerun_exec(program, &block);
+    uint16_t error = run_program(program);
     uint16_t child_psp = 0;
     if (error != 0) {
         put_field("LOADFAIL", error);

@@ -61,6 +61,7 @@ start_on_386:
     subw    %di, %cx
     xorb    %al, %al
     rep stosb
+    call    install_critical_error_handler  /* no prompt on a disk error */
     calll   _ZN8verprobe17run_version_probeEv   /* verprobe::run_version_probe() */
     movb    $0x4c, %ah          /* terminate with return code AL */
     int     $0x21

@@ -1,7 +1,7 @@
-/* Start-up of HOLERUN.COM, the launcher of the DOS memory tests (it runs
+/* Start-up of the DOS tests' launchers (HOLERUN.COM, CRITRUN.COM; they run
  * on a 386 or later, as DOSBox is): it keeps only the block the linker
  * script asks for, image and stack reserve, with the stack at its top, and
- * gives the rest of its memory back to DOS. */
+ * gives the rest of its memory back to DOS, for the program it runs. */
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -21,19 +21,19 @@ _start:
     subw    %di, %cx
     xorb    %al, %al
     rep stosb
-    calll   holerun_main
+    calll   launcher_main
     movb    $0x4c, %ah          /* terminate with return code AL */
 1:
     int     $0x21
 
-/* uint16_t holerun_exec(const char *program, const ExecBlock *block), with
+/* uint16_t launcher_exec(const char *program, const ExecBlock *block), with
  * the arguments in AX and DX (-mregparm): int 21h 4B00h, load and run.
  * 0 once the program has ended, else DOS's error code. Some DOS versions
  * keep nothing but CS:IP across it: the stack and every register the
  * compiled code relies on are restored from CS. */
-    .section .text.holerun_exec, "ax"
-    .globl holerun_exec
-holerun_exec:
+    .section .text.launcher_exec, "ax"
+    .globl launcher_exec
+launcher_exec:
     pushl   %ebp
     pushl   %ebx
     pushl   %esi
@@ -60,7 +60,7 @@ holerun_exec:
     movzwl  %ax, %eax
     retl
 
-    .section .bss.holerun_exec, "aw", @nobits
+    .section .bss.launcher_exec, "aw", @nobits
 saved_esp:
     .long   0
 
