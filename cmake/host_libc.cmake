@@ -4,6 +4,11 @@
 # to speak of); where musl is missing it falls back to glibc, and where no
 # static C library exists at all, to a dynamic binary.
 set(VERPROBE_HOST_LIBC "glibc, dynamic")
+# The host programs linked so: the probe, and vpwhy beside it.
+set(verprobe_host_programs verprobe)
+if(TARGET vpwhy)
+  list(APPEND verprobe_host_programs vpwhy)
+endif()
 
 # The specs file that musl's gcc wrapper hands to gcc: with it, the one
 # g++ compiles and links against musl's headers and libc.a.
@@ -41,17 +46,21 @@ if(VERPROBE_STATIC)
     verprobe_find_musl_specs(verprobe_musl_specs)
   endif()
   if(verprobe_musl_specs)
-    target_compile_options(verprobe PRIVATE -specs=${verprobe_musl_specs})
-    target_link_options(verprobe PRIVATE -specs=${verprobe_musl_specs} -static)
+    foreach(program ${verprobe_host_programs})
+      target_compile_options(${program} PRIVATE -specs=${verprobe_musl_specs})
+      target_link_options(${program} PRIVATE -specs=${verprobe_musl_specs} -static)
+      # The compilers' identification strings serve no user of the binary.
+      add_custom_command(TARGET ${program} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>
+        VERBATIM)
+    endforeach()
     set(VERPROBE_HOST_LIBC "musl, static")
-    # The compilers' identification strings serve no user of the binary.
-    add_custom_command(TARGET verprobe POST_BUILD
-      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:verprobe>
-      VERBATIM)
   else()
     check_linker_flag(C -static verprobe_links_static)
     if(verprobe_links_static)
-      target_link_options(verprobe PRIVATE -static)
+      foreach(program ${verprobe_host_programs})
+        target_link_options(${program} PRIVATE -static)
+      endforeach()
       set(VERPROBE_HOST_LIBC "glibc, static")
     else()
       message(STATUS "no static C library: the host binary is linked dynamically")

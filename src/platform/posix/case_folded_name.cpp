@@ -35,15 +35,15 @@ static bool equal_ignoring_case(const char *a, const char *b)
     return *a == *b;
 }
 
-int open_case_folded(const char *name, int flags)
+bool find_case_folded(const char *name, char *found)
 {
     size_t length = strlen(name);
     if (length == 0 || length > NAME_MAX || strchr(name, '/') != nullptr)
-        return -1;
+        return false;
     int dir = ::open(".", O_RDONLY | O_DIRECTORY);
     if (dir < 0)
-        return -1;
-    char best[NAME_MAX + 1] = "";
+        return false;
+    found[0] = '\0';
     alignas(LinuxDirent64) char entries[4096];
     long got;
     while ((got = syscall(SYS_getdents64, dir, entries, sizeof entries)) > 0) {
@@ -52,12 +52,18 @@ int open_case_folded(const char *name, int flags)
                 reinterpret_cast<const LinuxDirent64 *>(entries + at);
             at += entry->d_reclen;
             if (equal_ignoring_case(entry->d_name, name) &&
-                (best[0] == '\0' || strcmp(entry->d_name, best) < 0))
-                memcpy(best, entry->d_name, length + 1);
+                (found[0] == '\0' || strcmp(entry->d_name, found) < 0))
+                memcpy(found, entry->d_name, length + 1);
         }
     }
     ::close(dir);
-    if (got < 0 || best[0] == '\0')
+    return got == 0 && found[0] != '\0';
+}
+
+int open_case_folded(const char *name, int flags)
+{
+    char best[NAME_MAX + 1];
+    if (!find_case_folded(name, best))
         return -1;
     return ::open(best, flags);
 }

@@ -10,6 +10,10 @@ namespace platform {
 // A name with a slash is not looked for. Gives the descriptor or -1.
 int open_case_folded(const char *name, int flags);
 
+// The name open_case_folded would open, into found (NAME_MAX + 1 bytes);
+// false when there is none.
+bool find_case_folded(const char *name, char *found);
+
 }  // namespace platform
 }  // namespace verprobe
 
