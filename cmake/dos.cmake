@@ -59,3 +59,16 @@ add_dos_com(verprobe_com VERPROBE.COM
   src/platform/dos/start.S
   src/platform/dos/dos_platform.cpp
   ${VERPROBE_LAYER_SOURCES})
+
+# VPWHY.COM: vpwhy over the same DOS calls and start-up, entered at its own
+# routine.
+include(${PROJECT_SOURCE_DIR}/cmake/why_sources.cmake)
+add_dos_com(vpwhy_com VPWHY.COM
+  src/platform/dos/start.S
+  src/platform/dos/dos_platform.cpp
+  src/platform/dos/vpwhy_dos.cpp
+  ${VERPROBE_LAYER_SOURCES}
+  ${VPWHY_SOURCES})
+target_compile_definitions(vpwhy_com_objects PRIVATE DOS_PROGRAM_ENTRY=vpwhy_dos_start)
+target_compile_options(vpwhy_com_objects PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Oz>)
+target_link_options(vpwhy_com_elf PRIVATE -Oz)
