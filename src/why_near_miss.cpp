@@ -6,6 +6,8 @@
 namespace verprobe {
 
 static const char kVersionWords[] = "Velkorand Version ";
+// A longer version number is shortened: the line needs the room.
+const uint16_t kVersionColumns = 12;
 
 static uint8_t fold(uint8_t byte)
 {
@@ -74,7 +76,9 @@ NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
     uint16_t end = stop;
     while (end > start && blank(piece[end - 1]))
         end--;
-    uint16_t around = (line_end ? 0 : kNoLineEnd) | (line_start ? 0 : kAfterCut) |
+    // A piece without its line feed is the data's last, or a cut one.
+    bool data_end = !line_end && length < kPieceCapacity - 1;
+    uint16_t around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
                       (end < stop ? kBlankAfter : 0);
     const uint8_t *text = piece + start;
     uint16_t span = end - start;
@@ -132,9 +136,13 @@ void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
             append(text, capacity, &length, ", ");
         append(text, capacity, &length, kWords[bit]);
         if ((1u << bit) == kOtherVersion) {
-            for (uint16_t i = 0; i < miss.version_length && length + 1 < capacity; i++)
+            uint16_t shown = miss.version_length > kVersionColumns ? kVersionColumns - 3
+                                                                   : miss.version_length;
+            for (uint16_t i = 0; i < shown && length + 1 < capacity; i++)
                 text[length++] = static_cast<char>(piece[miss.version_start + i]);
             text[length] = '\0';
+            if (shown < miss.version_length)
+                append(text, capacity, &length, "...");
         }
     }
 }

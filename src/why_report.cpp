@@ -24,6 +24,8 @@ struct ProbeRun {
 };
 
 const uint16_t kShownNearMisses = 5;
+// The least room worth quoting a piece's text in.
+const uint16_t kLeastQuote = 12;
 const uint16_t kReasonCapacity = 96;
 const uint16_t kNameCapacity = 260;
 // Of a line's text, as much as the longest marker text.
@@ -152,10 +154,13 @@ static void note_near_miss(Report *report, const PieceWalk &walk)
     line_begin(&line, report->shown, walk.line);
     line_add(&line, "near miss (");
     line_add(&line, g_reason);
-    line_add(&line, "): \"");
-    line_add_bytes(&line, walk.piece, walk.length - (line_ends ? 1 : 0),
-                   line_room(&line) - 1);
-    line_add(&line, "\"");
+    line_add(&line, ")");
+    if (line_room(&line) >= kLeastQuote) {
+        line_add(&line, ": \"");
+        line_add_bytes(&line, walk.piece, walk.length - (line_ends ? 1 : 0),
+                       line_room(&line) - 1);
+        line_add(&line, "\"");
+    }
     line_write(&line);
 }
 

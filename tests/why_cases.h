@@ -1,0 +1,26 @@
+// vpwhy's fixtures: one small file for each cause and near miss, and the
+// exact report vpwhy must write for it (LF line ends; CR LF on DOS and
+// Windows). One table for the in-process run and every real program.
+#ifndef VERPROBE_TESTS_WHY_CASES_H
+#define VERPROBE_TESTS_WHY_CASES_H
+
+#include <string>
+#include <vector>
+
+#include "end_to_end_cases.h"
+
+struct WhyCase {
+    EndToEndCase file;   // the directory, the file, the arguments, the status
+    std::string report;  // standard output
+    bool slash_help;     // only where /? asks for help: DOS and Windows
+};
+
+const std::vector<WhyCase> &why_cases();
+
+// The report as DOS and Windows write it.
+std::string with_crlf(const std::string &text);
+
+// The cases' words, split at blanks.
+std::vector<std::string> words_of(const std::string &arguments);
+
+#endif
