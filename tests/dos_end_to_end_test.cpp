@@ -7,6 +7,7 @@
 #include "case_directories.h"
 #include "dos_tools.h"
 #include "end_to_end_cases.h"
+#include "why_cases.h"
 
 namespace {
 
@@ -44,6 +45,21 @@ TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
     ASSERT_EQ(run_dosbox(EMULATOR, run.root, "RUN.BAT", 300), 0) << "DOSBox failed or timed out; see dosbox.log";
     check_batch_run(run, cases,
                     "GAME.CON declares version 1.4.\r\nGAME.CON is not version 1.4.\r\n");
+}
+
+// VPWHY.COM on vpwhy's fixtures: the Linux program's reports, with CR LF.
+TEST(DosBinary, VpwhyFixturesUnderDosbox)
+{
+    if (!program_on_path(EMULATOR))
+        GTEST_SKIP() << EMULATOR " not found (Debian package " EMULATOR_PACKAGE ")";
+    std::vector<EndToEndCase> cases;
+    for (const WhyCase &c : why_cases())
+        cases.push_back(c.file);
+    BatchRun run = prepare_batch_run("vpwhy-dos", cases, {{"VPWHY.COM", VPWHY_COM}}, "RUN.BAT",
+                                     batch_file(cases, "\\", "\\VPWHY.COM"));
+    ASSERT_EQ(run_dosbox(EMULATOR, run.root, "RUN.BAT", 300), 0)
+        << "DOSBox failed or timed out; see dosbox.log";
+    expect_why_reports(run.root, why_cases());
 }
 
 }  // namespace

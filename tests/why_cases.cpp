@@ -1,6 +1,10 @@
 #include "why_cases.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
+
+#include "case_directories.h"
 
 namespace {
 
@@ -109,4 +113,22 @@ std::vector<std::string> words_of(const std::string &arguments)
     for (std::string word; split >> word;)
         words.push_back(word);
     return words;
+}
+
+void expect_why_reports(const std::string &root, const std::vector<WhyCase> &cases)
+{
+    BatchResults results = read_results(root);
+    EXPECT_TRUE(results.done) << "the batch file did not run to its end";
+    for (const WhyCase &c : cases) {
+        auto found = results.statuses.find(c.file.name);
+        if (found == results.statuses.end()) {
+            ADD_FAILURE() << c.file.name << " was not run";
+            continue;
+        }
+        EXPECT_EQ(found->second, c.file.status) << c.file.name;
+        EXPECT_EQ(read_file(root + "/OUT/" + c.file.name + ".TXT"), with_crlf(c.report))
+            << c.file.name;
+    }
+    if (!testing::Test::HasFailure())
+        remove_dir(root);
 }

@@ -23,4 +23,9 @@ std::string with_crlf(const std::string &text);
 // The cases' words, split at blanks.
 std::vector<std::string> words_of(const std::string &arguments);
 
+// After a batch run of the table (case_directories.h's batch_file, each
+// case's output in root/OUT/<name>.TXT): every case gave its status and
+// its report with CR LF. The directory is removed when all held.
+void expect_why_reports(const std::string &root, const std::vector<WhyCase> &cases);
+
 #endif

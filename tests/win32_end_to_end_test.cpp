@@ -8,6 +8,7 @@
 
 #include "case_directories.h"
 #include "end_to_end_cases.h"
+#include "why_cases.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ TEST(Win32Binary, EveryEndToEndCaseUnderWineCmd)
     ASSERT_EQ(run_wine_cmd(run.root), 0) << "wine failed or timed out; see wine.log";
     check_batch_run(run, cases,
                     "game.con declares version 1.4.\r\ngame.con is not version 1.4.\r\n");
+}
+
+// vpwhy.exe on vpwhy's fixtures: the Linux program's reports, with CR LF.
+TEST(Win32Binary, VpwhyFixturesUnderWineCmd)
+{
+    if (!program_on_path(EMULATOR))
+        GTEST_SKIP() << EMULATOR " not found (Debian packages " EMULATOR_PACKAGE ")";
+    std::vector<EndToEndCase> cases;
+    for (const WhyCase &c : why_cases())
+        cases.push_back(c.file);
+    BatchRun run = prepare_batch_run("vpwhy-win32", cases, {{"vpwhy.exe", VPWHY_EXE}}, "RUN.CMD",
+                                     batch_file(cases, "%~dp0", "%~dp0vpwhy.exe"));
+    ASSERT_EQ(run_wine_cmd(run.root), 0) << "wine failed or timed out; see wine.log";
+    expect_why_reports(run.root, why_cases());
 }
 
 }  // namespace
