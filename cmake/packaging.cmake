@@ -23,6 +23,32 @@ if(VERPROBE_WIN32)
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
 
+# vpwhy beside the probe: the program, its man page, and where they were
+# built its DOS and Windows programs; the .deb and the zips carry them too.
+install(TARGETS vpwhy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT host)
+install(FILES doc/vpwhy.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT man)
+foreach(program VPWHY.COM:VERPROBE_DOS:dos vpwhy.exe:VERPROBE_WIN32:win64)
+  string(REPLACE ":" ";" parts ${program})
+  list(GET parts 0 file)
+  list(GET parts 1 option)
+  list(GET parts 2 zip)
+  if(${option})
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/${file}
+      DESTINATION ${verprobe_programs_dir} COMPONENT programs)
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/${file} DESTINATION . COMPONENT ${zip} EXCLUDE_FROM_ALL)
+  endif()
+endforeach()
+function(vpwhy_debian_files)
+  add_custom_command(OUTPUT ${staged}/vpwhy.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}
+    COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/doc/vpwhy.1 > ${staged}/vpwhy.1.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/vpwhy.1
+    VERBATIM)
+  add_custom_target(vpwhy_debian_files ALL DEPENDS ${staged}/vpwhy.1.gz)
+  install(FILES ${staged}/vpwhy.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+endfunction()
+
 # The Debian package's own files: the man page and the changelog gzipped
 # as Debian wants them (best compression, no name or time stamp inside),
 # the copyright file, and the lintian override for the static binary.
@@ -45,6 +71,7 @@ if(GZIP_PROGRAM)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME verprobe
     COMPONENT debian EXCLUDE_FROM_ALL)
   set(deb_components host debian)
+  vpwhy_debian_files()
 else()
   message(STATUS "gzip not found: the package target makes no .deb")
 endif()
