@@ -70,5 +70,3 @@ add_dos_com(vpwhy_com VPWHY.COM
   ${VERPROBE_LAYER_SOURCES}
   ${VPWHY_SOURCES})
 target_compile_definitions(vpwhy_com_objects PRIVATE DOS_PROGRAM_ENTRY=vpwhy_dos_start)
-target_compile_options(vpwhy_com_objects PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Oz>)
-target_link_options(vpwhy_com_elf PRIVATE -Oz)
