@@ -113,6 +113,25 @@ NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
     return miss;
 }
 
+NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool line_start)
+{
+    static uint8_t kept[kPieceCapacity];
+    uint16_t count = 0;
+    for (uint16_t i = 0; i < length; i++) {
+        if (piece[i] != 0)
+            kept[count++] = piece[i];
+    }
+    kept[count] = 0;
+    if (count == length)
+        return classify_piece(piece, length, line_start);
+    // Positions in kept no longer point into the piece: no version shown.
+    NearMiss miss = classify_piece(kept, count, line_start);
+    if (miss.reasons == 0 && (!line_start || match_marker(kept) == kNeitherMarker))
+        return miss;
+    miss.reasons = (miss.reasons & ~kOtherVersion) | kZeroByte;
+    return miss;
+}
+
 static void append(char *text, uint16_t capacity, uint16_t *length, const char *words)
 {
     while (*words != '\0' && *length + 1 < capacity)
@@ -125,7 +144,7 @@ void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
 {
     static const char *const kWords[] = {
         "letter case", "blank before", "blank after", "no line end",
-        "after a cut", "version ", "text before", "split by a cut",
+        "after a cut", "version ", "text before", "split by a cut", "zero byte",
     };
     uint16_t length = 0;
     text[0] = '\0';

@@ -16,6 +16,7 @@ enum NearMissReason : uint16_t {
     kOtherVersion = 1 << 5,  // "Velkorand Version" with another number
     kTextBefore = 1 << 6,    // other bytes in front of the text
     kSplitByCut = 1 << 7,    // a long line ends with the text, cut apart
+    kZeroByte = 1 << 8,      // zero bytes among the text's
 };
 
 struct NearMiss {
@@ -26,6 +27,10 @@ struct NearMiss {
 // piece holds length bytes (a zero byte among them is data); line_start
 // tells whether it begins its line.
 NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start);
+
+// As classify_piece, and also a piece that would be a marker, or a near
+// miss, but for the zero bytes in it.
+NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool line_start);
 
 // Whether bytes [0, length) end with a marker's text (not its line feed).
 bool ends_with_marker_text(const uint8_t *bytes, uint16_t length);

@@ -142,7 +142,7 @@ static void follow_line(Report *report, const PieceWalk &walk)
 static void note_near_miss(Report *report, const PieceWalk &walk)
 {
     follow_line(report, walk);
-    NearMiss miss = classify_piece(walk.piece, walk.length, walk.piece_of_line == 1);
+    NearMiss miss = classify_with_zero_bytes(walk.piece, walk.length, walk.piece_of_line == 1);
     bool line_ends = walk.piece[walk.length - 1] == '\n';
     if (miss.reasons == 0 && line_ends && walk.piece_of_line > 1 &&
         ends_with_marker_text(report->tail, report->tail_length))

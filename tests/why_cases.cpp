@@ -59,6 +59,8 @@ std::vector<WhyCase> make_cases()
              "game.con:1: near miss (blank after): \"" + kVersion + " \"\n" + neither(1)),
         file("TAB", "\t" + kVersion + "\r\n", 0,
              "game.con:1: near miss (blank before): \"\\x09" + kVersion + "\"\n" + neither(1)),
+        file("ZERO", kVersion + std::string(1, '\0') + "\r\n", 0,
+             "game.con:1: near miss (zero byte): \"" + kVersion + "\\x00\"\n" + neither(1)),
         file("CASE", "Velkorand version 1.4\r\n", 0,
              "game.con:1: near miss (letter case): \"Velkorand version 1.4\"\n" + neither(1)),
         file("VER13", "Velkorand Version 1.3\r\n", 0,
