@@ -17,6 +17,7 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${staged}/freedos/LICENSE.TXT
 set(freedos_package_files
   "APPINFO|${staged}/freedos/VERPROBE.LSM"
   "BIN|${PROJECT_BINARY_DIR}/VERPROBE.COM"
+  "BIN|${PROJECT_BINARY_DIR}/VPWHY.COM"
   "DOC/VERPROBE|${staged}/dos/VERPROBE.TXT"
   "DOC/VERPROBE|${staged}/freedos/LICENSE.TXT")
 foreach(entry IN LISTS freedos_package_files)

@@ -8,6 +8,11 @@ verprobe_tristate(VERPROBE_MUSL "Link the static host binary against musl")
 set(VERPROBE_HOST_LIBC "glibc, dynamic")
 set(VERPROBE_HOST_STATIC OFF)
 set(VERPROBE_MUSL_VERSION "")
+# The host programs linked so: the probe, and vpwhy beside it.
+set(verprobe_host_programs verprobe)
+if(TARGET vpwhy)
+  list(APPEND verprobe_host_programs vpwhy)
+endif()
 
 # The specs file that musl's gcc wrapper hands to gcc: with it, the one
 # g++ compiles and links against musl's headers and libc.a. Gives the
@@ -74,19 +79,23 @@ elseif(NOT VERPROBE_MUSL_CHOICE STREQUAL "OFF")
   endif()
 endif()
 if(musl_can AND NOT VERPROBE_MUSL_CHOICE STREQUAL "OFF")
-  target_compile_options(verprobe PRIVATE -specs=${verprobe_musl_specs})
-  target_link_options(verprobe PRIVATE -specs=${verprobe_musl_specs} -static)
+  foreach(program ${verprobe_host_programs})
+    target_compile_options(${program} PRIVATE -specs=${verprobe_musl_specs})
+    target_link_options(${program} PRIVATE -specs=${verprobe_musl_specs} -static)
+    # The compilers' identification strings serve no user of the binary.
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>
+      VERBATIM)
+  endforeach()
   set(VERPROBE_HOST_LIBC "musl, static")
   set(VERPROBE_HOST_STATIC ON)
   verprobe_musl_debian_version(${verprobe_musl_specs} VERPROBE_MUSL_VERSION)
-  # The compilers' identification strings serve no user of the binary.
-  add_custom_command(TARGET verprobe POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:verprobe>
-    VERBATIM)
 elseif(VERPROBE_STATIC)
   check_linker_flag(C -static verprobe_links_static)
   if(verprobe_links_static)
-    target_link_options(verprobe PRIVATE -static)
+    foreach(program ${verprobe_host_programs})
+      target_link_options(${program} PRIVATE -static)
+    endforeach()
     set(VERPROBE_HOST_LIBC "glibc, static")
     set(VERPROBE_HOST_STATIC ON)
   else()

@@ -8,20 +8,21 @@ include(GNUInstallDirs)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(staged ${PROJECT_BINARY_DIR}/packaging)
 
-# A plain install.
-install(TARGETS verprobe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT host)
-install(FILES doc/verprobe.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT man)
+# A plain install: the probe and vpwhy, which tells a person why the
+# probe answers as it does.
+install(TARGETS verprobe vpwhy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT host)
+install(FILES doc/verprobe.1 doc/vpwhy.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT man)
 install(FILES README.md LICENSE examples/CHECK14.BAT examples/check14.cmd
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT doc)
 set(verprobe_programs_dir ${CMAKE_INSTALL_DATADIR}/verprobe)
 # The programs for other systems are data here (no execute bit): this
 # system cannot run them, only hand them on.
 if(VERPROBE_DOS_BUILT)
-  install(FILES ${PROJECT_BINARY_DIR}/VERPROBE.COM
+  install(FILES ${PROJECT_BINARY_DIR}/VERPROBE.COM ${PROJECT_BINARY_DIR}/VPWHY.COM
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
 if(VERPROBE_WIN32_BUILT)
-  install(FILES ${PROJECT_BINARY_DIR}/verprobe.exe
+  install(FILES ${PROJECT_BINARY_DIR}/verprobe.exe ${PROJECT_BINARY_DIR}/vpwhy.exe
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
 
@@ -32,7 +33,7 @@ endif()
 # on purpose.
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
-  foreach(source doc/verprobe.1 packaging/debian/changelog)
+  foreach(source doc/verprobe.1 doc/vpwhy.1 packaging/debian/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${staged}/${name}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}
@@ -40,7 +41,8 @@ if(GZIP_PROGRAM)
       DEPENDS ${PROJECT_SOURCE_DIR}/${source}
       VERBATIM)
   endforeach()
-  add_custom_target(debian_files ALL DEPENDS ${staged}/verprobe.1.gz ${staged}/changelog.gz)
+  add_custom_target(debian_files ALL
+    DEPENDS ${staged}/verprobe.1.gz ${staged}/vpwhy.1.gz ${staged}/changelog.gz)
   # musl's Files paragraph goes before the licence paragraphs, its licence
   # after them.
   file(READ ${packaging_dir}/debian/copyright deb_copyright)
@@ -55,7 +57,7 @@ if(GZIP_PROGRAM)
     set(deb_copyright "${files_paragraphs}\n${musl_files}${licences}${musl_licence}")
   endif()
   file(WRITE ${staged}/copyright "${deb_copyright}")
-  install(FILES ${staged}/verprobe.1.gz
+  install(FILES ${staged}/verprobe.1.gz ${staged}/vpwhy.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES ${staged}/changelog.gz ${staged}/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
@@ -76,25 +78,27 @@ else()
   message(STATUS "gzip not found: the package target makes no .deb")
 endif()
 
-# The zips, one per system, their files at the top level: the program, a
+# The zips, one per system, their files at the top level: the programs, a
 # text file made CR LF from packaging/<component>/<text>.in, and the sample
 # batch file.
-function(verprobe_zip component program text sample)
+function(verprobe_zip component text sample)
   configure_file(${packaging_dir}/${component}/${text}.in ${staged}/${component}/${text}
     @ONLY NEWLINE_STYLE DOS)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/${program}
-    DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
+  foreach(program ${ARGN})
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/${program}
+      DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
+  endforeach()
   install(FILES ${staged}/${component}/${text} ${PROJECT_SOURCE_DIR}/examples/${sample}
     DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
 endfunction()
 set(zip_components)
 if(VERPROBE_DOS_BUILT)
-  verprobe_zip(dos VERPROBE.COM VERPROBE.TXT CHECK14.BAT)
+  verprobe_zip(dos VERPROBE.TXT CHECK14.BAT VERPROBE.COM VPWHY.COM)
   list(APPEND zip_components dos)
   include(cmake/freedos_package.cmake)  # VERPROBE.ZIP, the FreeDOS package
 endif()
 if(VERPROBE_WIN32_BUILT)
-  verprobe_zip(win64 verprobe.exe README.TXT check14.cmd)
+  verprobe_zip(win64 README.TXT check14.cmd verprobe.exe vpwhy.exe)
   list(APPEND zip_components win64)
 endif()
 

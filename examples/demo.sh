@@ -5,12 +5,14 @@
 # one run of wine's cmd, both through scripts/batch-run. A program that was
 # not built, or whose emulator is missing, shows a dash.
 # The probe itself prints nothing: its exit status is its whole answer.
-# Usage: demo.sh PROBE [VERPROBE.COM|""] [verprobe.exe|"" [WINEPREFIX]]
+# Last, vpwhy's report on one sample, which says why the probe answers 0.
+# Usage: demo.sh PROBE [VERPROBE.COM|""] [verprobe.exe|"" [WINEPREFIX [VPWHY]]]
 set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 probe=$(absolute "$1")
 com=${2:-}
 exe=${3:-}
+vpwhy=${5:-}
 samples=$(cd "$(dirname "$0")" && pwd)
 batch_run="$samples/../scripts/batch-run"
 work=$(mktemp -d)
@@ -67,4 +69,15 @@ echo
 echo "1: the file declares version 1.4; 0: anything else."
 [ ! -f "$work/dos.note" ] || echo "DOS: -, $(cat "$work/dos.note")."
 [ ! -f "$work/windows.note" ] || echo "Windows: -, $(cat "$work/windows.note")."
+
+# vpwhy on one sample: the probe says only 0, vpwhy says why.
+if [ -n "$vpwhy" ] && [ -x "$vpwhy" ]; then
+    vpwhy=$(absolute "$vpwhy")
+    while read -r dir name; do
+        [ "$name" = trailing-blank.con ] || continue
+        echo
+        echo "Why trailing-blank.con gives 0 (vpwhy, in its directory):"
+        (cd "$work/C/$dir" && "$vpwhy") | sed 's/^/    /'
+    done <"$work/cases"
+fi
 exit 0

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "piece_check.h"
 #include "reference_probe.h"
 #include "version_probe.h"
+#include "fake_why_system.h"
+#include "why_report.h"
 
 namespace {
 
@@ -61,6 +64,32 @@ void check_without_reader(const std::string &file, bool missing)
     check(p.blocks_held == 0, "a block held without a reader");
 }
 
+// vpwhy on the same file and schedule: the probe's status, the probe's
+// reads first, everything closed and given back, and a report of plain
+// lines of at most 79 columns ending in that status.
+void check_vpwhy(const std::string &file, const reference::Schedule &schedule,
+                 const reference::Outcome &probe)
+{
+    fake::Platform &p = script(file, schedule);
+    fake_why::reset();
+    check(verprobe::explain_status(verprobe::kGameFile) == probe.status, "vpwhy's status");
+    std::vector<reference::Read> reads = reads_made();
+    check(reads.size() >= probe.reads.size() &&
+              std::equal(probe.reads.begin(), probe.reads.end(), reads.begin()),
+          "vpwhy's first reads");
+    check(p.opens == p.closes && p.blocks_held == 0, "vpwhy left a file open or a block held");
+    const std::string &report = fake_why::system().output;
+    size_t start = 0;
+    for (size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
+        check(end - start <= 79, "a report line over 79 columns");
+        for (size_t i = start; i < end; i++)
+            check(report[i] >= 0x20 && report[i] <= 0x7E, "a report byte not printable");
+    }
+    check(start == report.size() && start > 0, "a report not made of whole lines");
+    check(report.find(probe.status ? "(status 1)\n" : "(status 0)\n") != std::string::npos,
+          "the report does not give the status");
+}
+
 }  // namespace
 
 void fake::report_fault(const char *what)
@@ -94,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(verprobe::run_version_probe() == expected.status, "status");
     check_reads(expected.reads, "probe's reads");
     check_closed_once();
+    check_vpwhy(file, schedule, expected);
 
     expected = reference::read_all(file, schedule);
     script(file, schedule);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "case_directories.h"
+#include "why_cases.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ TEST(DosBinary, EveryEndToEndCaseUnderDosbox)
         "Z:\\COMMAND.COM /C {top}CHECK14.BAT",
         {"GAME.CON is not version 1.4.\r\n", "GAME.CON declares version 1.4.\r\n"},
     });
+}
+
+// VPWHY.COM on vpwhy's fixtures: the Linux program's reports, with CR LF.
+TEST(DosBinary, VpwhyFixturesUnderDosbox)
+{
+    expect_why_reports_under_emulator("dos", {{"VPWHY.COM", VPWHY_COM}}, "{top}VPWHY.COM");
 }
 
 }  // namespace

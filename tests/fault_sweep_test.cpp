@@ -19,6 +19,8 @@
 #include "reference_probe.h"
 #include "test_support.h"
 #include "version_probe.h"
+#include "fake_why_system.h"
+#include "why_report.h"
 
 namespace {
 
@@ -156,6 +158,39 @@ TEST(FaultSweep, ReaderAloneEveryReadFailingInTurn)
             EXPECT_EQ(reads_made(), expected.reads) << what;
             EXPECT_EQ(p.closes, 1) << what;
             EXPECT_EQ(p.blocks_held, 0) << what;
+        }
+    }
+}
+
+// vpwhy on the same files, each read failing in turn and the heap refusing:
+// its status is the probe's, and its first reads are exactly the probe's
+// (it reads the file again only once the status is decided).
+TEST(FaultSweep, VpwhyGivesTheProbesStatusForEveryFailingRead)
+{
+    for (const SweepFile &f : sweep_files()) {
+        size_t reads = reference::probe(f.bytes, {f.caps, 0}).reads.size();
+        for (size_t k = 0; k <= reads + 2; k++) {
+            for (bool heap_refuses : {false, true}) {
+                const std::string what = f.name + ", read " + std::to_string(k) + " fails" +
+                                         (heap_refuses ? ", heap refuses" : "");
+                fake::Platform &p = script(f.bytes, {f.caps, static_cast<int>(k)});
+                p.heap_refuses = heap_refuses;
+                int probe_status = verprobe::run_version_probe();
+                std::vector<reference::Read> probe_reads = reads_made();
+
+                script(f.bytes, {f.caps, static_cast<int>(k)}).heap_refuses = heap_refuses;
+                fake_why::reset();
+                EXPECT_EQ(verprobe::explain_status(verprobe::kGameFile), probe_status) << what;
+                std::vector<reference::Read> why_reads = reads_made();
+                why_reads.resize(std::min(why_reads.size(), probe_reads.size()));
+                EXPECT_EQ(why_reads, probe_reads) << what;
+                EXPECT_EQ(p.opens, p.closes) << what;
+                EXPECT_EQ(p.blocks_held, 0) << what;
+                EXPECT_NE(fake_why::system().output.find(probe_status ? "(status 1)\n"
+                                                                      : "(status 0)\n"),
+                          std::string::npos)
+                    << what << ":\n" << fake_why::system().output;
+            }
         }
     }
 }

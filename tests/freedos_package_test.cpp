@@ -142,7 +142,7 @@ std::string make_freedos_package(const std::string &root)
 }
 
 const std::set<std::string> kPackageFiles = {
-    "APPINFO/VERPROBE.LSM", "BIN/VERPROBE.COM", "DOC/VERPROBE/VERPROBE.TXT",
+    "APPINFO/VERPROBE.LSM", "BIN/VERPROBE.COM", "BIN/VPWHY.COM", "DOC/VERPROBE/VERPROBE.TXT",
     "DOC/VERPROBE/LICENSE.TXT", "SOURCE/VERPROBE/SOURCES.ZIP"};
 
 TEST(FreedosPackage, FollowsTheInstallersRules)

@@ -79,16 +79,19 @@ if [ ! -f "$deb" ]; then
 else
     dpkg-deb -x "$deb" "$work/deb"
     for file in usr/bin/verprobe usr/share/man/man1/verprobe.1.gz \
+        usr/bin/vpwhy usr/share/man/man1/vpwhy.1.gz \
         usr/share/doc/verprobe/copyright usr/share/doc/verprobe/changelog.gz; do
         [ -f "$work/deb/$file" ] || fail ".deb lacks $file"
     done
-    for gz in usr/share/man/man1/verprobe.1.gz usr/share/doc/verprobe/changelog.gz; do
+    for gz in usr/share/man/man1/verprobe.1.gz usr/share/man/man1/vpwhy.1.gz \
+        usr/share/doc/verprobe/changelog.gz; do
         gzip -t "$work/deb/$gz" 2>/dev/null || fail ".deb: $gz is not gzip"
     done
     readelf -S "$work/deb/usr/bin/verprobe" 2>/dev/null | grep -q '\.symtab' &&
         fail ".deb: usr/bin/verprobe is not stripped"
     run_probe "$work/deb/usr/bin/verprobe" version-crlf; [ $? = 1 ] || fail ".deb's program on version-crlf"
     run_probe "$work/deb/usr/bin/verprobe" older-release; [ $? = 0 ] || fail ".deb's program on older-release"
+    run_probe "$work/deb/usr/bin/vpwhy" version-crlf >/dev/null; [ $? = 1 ] || fail ".deb's vpwhy on version-crlf"
     [ "$(dpkg-deb -f "$deb" Package)" = verprobe ] || fail ".deb: wrong Package"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail ".deb: wrong Version"
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] || fail ".deb: no extended description"
@@ -96,22 +99,24 @@ else
     check_linking
 fi
 
-# check_zip NAME PROGRAM NAME_PATTERN TEXT...: the zip holds exactly
-# PROGRAM and the TEXT files, under names matching NAME_PATTERN; PROGRAM is
-# the build's, byte for byte; each text file is CR LF text.
+# check_zip NAME "PROGRAM..." NAME_PATTERN TEXT...: the zip holds exactly
+# the PROGRAMs and the TEXT files, under names matching NAME_PATTERN; each
+# PROGRAM is the build's, byte for byte; each text file is CR LF text.
 check_zip() {
     local what=$1 zip=$out/$1 program=$2 pattern=$3 dir=$work/${1%.zip} name
     shift 3
     [ -f "$zip" ] || { fail "no $what"; return; }
     local names expected
     names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-    expected=$(printf '%s\n' "$program" "$@" | sort | tr '\n' ' ')
+    expected=$(printf '%s\n' $program "$@" | sort | tr '\n' ' ')
     [ "$names" = "$expected" ] || fail "$what holds $names, not $expected"
     for name in $names; do
         grep -Eq "$pattern" <<<"$name" || fail "$what: $name is not a name it may have"
     done
     unzip -q "$zip" -d "$dir"
-    cmp -s "$dir/$program" "$build/$program" || fail "$what: $program differs from the build's"
+    for name in $program; do
+        cmp -s "$dir/$name" "$build/$name" || fail "$what: $name differs from the build's"
+    done
     for name in "$@"; do
         # Every line ends in CR LF, and there is no stray CR.
         [ "$(grep -c $'\r$' "$dir/$name")" = "$(wc -l <"$dir/$name")" ] &&
@@ -122,14 +127,14 @@ check_zip() {
 }
 dos_name='^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$'
 if [ -f "$build/VERPROBE.COM" ]; then
-    check_zip "verprobe-$version-dos.zip" VERPROBE.COM "$dos_name" VERPROBE.TXT CHECK14.BAT
+    check_zip "verprobe-$version-dos.zip" "VERPROBE.COM VPWHY.COM" "$dos_name" VERPROBE.TXT CHECK14.BAT
     txt=$work/verprobe-$version-dos/VERPROBE.TXT
     [ -f "$txt" ] && LC_ALL=C grep -n '[^ -~'$'\r'']' "$txt" && fail "VERPROBE.TXT is not plain ASCII"
     [ -f "$txt" ] && awk '{ sub(/\r$/, "") } length($0) > 80 { print; bad = 1 } END { exit bad }' "$txt" ||
         fail "VERPROBE.TXT has lines over 80 columns"
 fi
 if [ -f "$build/verprobe.exe" ]; then
-    check_zip "verprobe-$version-win64.zip" verprobe.exe '^[A-Za-z0-9_.]+$' README.TXT check14.cmd
+    check_zip "verprobe-$version-win64.zip" "verprobe.exe vpwhy.exe" '^[A-Za-z0-9_.]+$' README.TXT check14.cmd
     exe=$work/verprobe-$version-win64/verprobe.exe
     [ -f "$exe" ] && ! strings -el "$exe" | grep -qx "$version" &&
         fail "verprobe.exe carries no version resource of $version"

@@ -5,7 +5,9 @@
 # before the deciding piece, so it must give status 0 and be the last read;
 # a failed one-byte look-ahead read must leave the status as it was. Every
 # run closes game.con exactly once and makes no write(2) at all.
-# Usage: strace_faults.sh PROBE
+# With VPWHY, vpwhy runs under the same faults and must give the same
+# status as the probe, and its report must end in it.
+# Usage: strace_faults.sh PROBE [VPWHY]
 set -u
 probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 command -v strace >/dev/null || { echo "strace not found (Debian package strace): skipped"; exit 77; }
@@ -17,6 +19,7 @@ if readelf -l "$probe" | grep -q 'INTERP'; then
     echo "the probe is linked dynamically (it names a program interpreter): skipped"
     exit 77
 fi
+why=${2:+$(cd "$(dirname "$2")" && pwd)/$(basename "$2")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -58,6 +61,12 @@ for name in version stop none; do
             [ "$reads" = "$k" ] || fail "$what: $reads reads, none may follow the failed one"
         else
             [ "$status" = "$clean" ] || fail "$what: status $status, not $clean as without it"
+        fi
+        if [ -n "$why" ]; then
+            report=$(cd "$dir" && strace -qq -o /dev/null -e inject=read:error=EIO:when="$k" "$why")
+            why_status=$?
+            [ "$why_status" = "$status" ] || fail "$what: vpwhy gave $why_status, the probe $status"
+            grep -q "(status $status)\$" <<<"$report" || fail "$what: vpwhy's report: $report"
         fi
     done
     echo "$name: status $clean, ${#sizes[@]} reads (${sizes[*]}), each failed in turn"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "case_directories.h"
+#include "why_cases.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ TEST(Win32Binary, EveryEndToEndCaseUnderWineCmd)
         "CALL {top}check14.cmd",
         {"game.con is not version 1.4.\r\n", "game.con declares version 1.4.\r\n"},
     });
+}
+
+// vpwhy.exe on vpwhy's fixtures: the Linux program's reports, with CR LF.
+TEST(Win32Binary, VpwhyFixturesUnderWineCmd)
+{
+    setenv("WINEPREFIX", WINEPREFIX, 1);
+    expect_why_reports_under_emulator("windows", {{"vpwhy.exe", VPWHY_EXE}}, "{top}vpwhy.exe");
 }
 
 }  // namespace

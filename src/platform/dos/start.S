@@ -6,6 +6,12 @@
  * code run in 16-bit mode (g++ -m16): it addresses locals through the full
  * ESP and returns with retl, so ESP's upper half is cleared and the entry
  * is called with calll. */
+/* The program's entry: verprobe::run_version_probe() unless the build
+ * names another (vpwhy's). */
+#ifndef DOS_PROGRAM_ENTRY
+#define DOS_PROGRAM_ENTRY _ZN8verprobe17run_version_probeEv
+#endif
+
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -62,7 +68,7 @@ start_on_386:
     xorb    %al, %al
     rep stosb
     call    install_critical_error_handler  /* no prompt on a disk error */
-    calll   _ZN8verprobe17run_version_probeEv   /* verprobe::run_version_probe() */
+    calll   DOS_PROGRAM_ENTRY   /* the status in AL */
     movb    $0x4c, %ah          /* terminate with return code AL */
     int     $0x21
 

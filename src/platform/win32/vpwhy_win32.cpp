@@ -1,0 +1,138 @@
+// vpwhy on Windows: its words from GetCommandLineA, the report through
+// WriteFile to the standard handles (CR LF line ends), and the system's
+// own text for an error. No C runtime: it starts at vpwhy_start.
+#include <windows.h>
+
+#include "../../why_report.h"
+#include "../../why_system.h"
+
+namespace verprobe {
+namespace why_system {
+
+static void copy_text(const char *from, char *to, uint16_t capacity)
+{
+    uint16_t i = 0;
+    for (; from[i] != '\0' && i + 1 < capacity; i++)
+        to[i] = from[i];
+    to[i] = '\0';
+}
+
+void write_line(Stream stream, const char *text, uint16_t length)
+{
+    char line[256 + 2];
+    if (length > 256)
+        length = 256;
+    for (uint16_t i = 0; i < length; i++)
+        line[i] = text[i];
+    line[length++] = '\r';
+    line[length++] = '\n';
+    DWORD written;
+    WriteFile(GetStdHandle(stream == kStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE),
+              line, length, &written, nullptr);
+}
+
+void name_opened(const char *name, char *found, uint16_t capacity)
+{
+    copy_text(name, found, capacity);  // Windows itself ignores letter case
+}
+
+// The system's words for error, without the line end and full stop it ends with.
+static void describe_error(DWORD error, char *reason, uint16_t capacity)
+{
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reason, capacity, nullptr);
+    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' ||
+                          reason[length - 1] == ' ' || reason[length - 1] == '.'))
+        length--;
+    if (length > 0) {
+        reason[length] = '\0';
+        return;
+    }
+    copy_text("Windows error ", reason, capacity);
+    uint16_t at = 14;
+    char digits[10];
+    uint16_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + error % 10);
+        error /= 10;
+    } while (error != 0);
+    while (count > 0 && at + 1 < capacity)
+        reason[at++] = digits[--count];
+    reason[at] = '\0';
+}
+
+OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
+{
+    DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        describe_error(error, reason, capacity);
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kNoSuchFile
+                                                                               : kOpenRefused;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return kDirectory;
+    // Opened as the probe opens it.
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        describe_error(GetLastError(), reason, capacity);
+        return kOpenRefused;
+    }
+    CloseHandle(file);
+    return kNoMemory;  // it opens: the reader's buffer was what failed
+}
+
+void forget_error()
+{
+    SetLastError(0);
+}
+
+bool last_error(char *reason, uint16_t capacity)
+{
+    DWORD error = GetLastError();
+    if (error == 0)
+        return false;
+    describe_error(error, reason, capacity);
+    return true;
+}
+
+}  // namespace why_system
+}  // namespace verprobe
+
+// The words after the program's name, split at blanks and tabs; a pair of
+// double quotes keeps blanks in a word and is dropped.
+static int split_words(const char *command_line, char *text, const char **words, int room)
+{
+    const char *at = command_line;
+    bool quoted = false;
+    for (; *at != '\0' && (quoted || (*at != ' ' && *at != '\t')); at++) {
+        if (*at == '"')
+            quoted = !quoted;
+    }
+    int count = 0;
+    for (;;) {
+        while (*at == ' ' || *at == '\t')
+            at++;
+        if (*at == '\0')
+            return count;
+        if (count < room)
+            words[count] = text;
+        count++;
+        for (quoted = false; *at != '\0' && (quoted || (*at != ' ' && *at != '\t')); at++) {
+            if (*at == '"')
+                quoted = !quoted;
+            else
+                *text++ = *at;
+        }
+        *text++ = '\0';
+    }
+}
+
+extern "C" void vpwhy_start()
+{
+    static char text[32768];
+    const char *words[2] = {nullptr, nullptr};
+    int count = split_words(GetCommandLineA(), text, words, 2);
+    ExitProcess(verprobe::vpwhy_main(count, words, true));
+}

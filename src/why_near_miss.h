@@ -1,0 +1,44 @@
+// Pieces that almost equal a marker line, and why they do not.
+#ifndef VERPROBE_WHY_NEAR_MISS_H
+#define VERPROBE_WHY_NEAR_MISS_H
+
+#include <stdint.h>
+
+namespace verprobe {
+
+// Why a piece is not the marker it resembles; several may hold at once.
+enum NearMissReason : uint16_t {
+    kLetterCase = 1 << 0,
+    kBlankBefore = 1 << 1,   // blanks or tabs in front of the text
+    kBlankAfter = 1 << 2,    // blanks or tabs after it
+    kNoLineEnd = 1 << 3,     // the data ends right after the text
+    kAfterCut = 1 << 4,      // not at the start of its line
+    kOtherVersion = 1 << 5,  // "Velkorand Version" with another number
+    kTextBefore = 1 << 6,    // other bytes in front of the text
+    kSplitByCut = 1 << 7,    // a long line ends with the text, cut apart
+    kZeroByte = 1 << 8,      // zero bytes among the text's
+};
+
+struct NearMiss {
+    uint16_t reasons;  // 0: not a near miss
+    uint16_t version_start, version_length;  // the other number, in the piece
+};
+
+// piece holds length bytes (a zero byte among them is data); line_start
+// tells whether it begins its line.
+NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start);
+
+// As classify_piece, and also a piece that would be a marker, or a near
+// miss, but for the zero bytes in it.
+NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool line_start);
+
+// Whether bytes [0, length) end with a marker's text (not its line feed).
+bool ends_with_marker_text(const uint8_t *bytes, uint16_t length);
+
+// The reasons in words, joined by ", ", into text (capacity bytes).
+void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
+                      uint16_t capacity);
+
+}  // namespace verprobe
+
+#endif
