@@ -18,8 +18,12 @@ if(VERPROBE_DOS)
   install(PROGRAMS ${PROJECT_BINARY_DIR}/VERPROBE.COM
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
-if(VERPROBE_WIN32)
+if(TARGET verprobe_exe)
   install(PROGRAMS ${PROJECT_BINARY_DIR}/verprobe.exe
+    DESTINATION ${verprobe_programs_dir} COMPONENT programs)
+endif()
+if(TARGET verprobe32_exe)
+  install(FILES ${PROJECT_BINARY_DIR}/verprobe32.exe
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
 
@@ -49,25 +53,35 @@ else()
   message(STATUS "gzip not found: the package target makes no .deb")
 endif()
 
-# The zips, one per system, their files at the top level: the program, a
-# text file made CR LF from packaging/<component>/<text>.in, and the sample
-# batch file.
-function(verprobe_zip component program text sample)
-  configure_file(${packaging_dir}/${component}/${text}.in ${staged}/${component}/${text}
+# The zips, one per system, their files at the top level: the program
+# (build/PROGRAM, named NAME in the zip), a text file made CR LF from
+# packaging/TEMPLATE.in, and the sample batch file.
+function(verprobe_zip component program name template sample)
+  get_filename_component(text ${template} NAME)
+  configure_file(${packaging_dir}/${template}.in ${staged}/${component}/${text}
     @ONLY NEWLINE_STYLE DOS)
-  install(PROGRAMS ${PROJECT_BINARY_DIR}/${program}
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/${program} RENAME ${name}
     DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
   install(FILES ${staged}/${component}/${text} ${PROJECT_SOURCE_DIR}/examples/${sample}
     DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
 endfunction()
 set(zip_components)
 if(VERPROBE_DOS)
-  verprobe_zip(dos VERPROBE.COM VERPROBE.TXT CHECK14.BAT)
+  verprobe_zip(dos VERPROBE.COM VERPROBE.COM dos/VERPROBE.TXT CHECK14.BAT)
   list(APPEND zip_components dos)
 endif()
-if(VERPROBE_WIN32)
-  verprobe_zip(win64 verprobe.exe README.TXT check14.cmd)
+# Both Windows zips hold verprobe.exe, the name their users run.
+if(TARGET verprobe_exe)
+  set(windows_edition 64-bit)
+  set(windows_needs "64-bit Windows (x64); for 32-bit Windows, take the win32 zip.")
+  verprobe_zip(win64 verprobe.exe verprobe.exe windows/README.TXT check14.cmd)
   list(APPEND zip_components win64)
+endif()
+if(TARGET verprobe32_exe)
+  set(windows_edition 32-bit)
+  set(windows_needs "Windows XP or later: 32-bit, 64-bit, or ARM64 (through its x86 emulation).")
+  verprobe_zip(win32 verprobe32.exe verprobe.exe windows/README.TXT check14.cmd)
+  list(APPEND zip_components win32)
 endif()
 
 set(CPACK_PACKAGE_NAME verprobe)
@@ -104,4 +118,5 @@ endif()  # a static binary depends on nothing
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)  # the zips hold their files at the top
 set(CPACK_ARCHIVE_DOS_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-dos)
 set(CPACK_ARCHIVE_WIN64_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+set(CPACK_ARCHIVE_WIN32_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win32)
 include(CPack)

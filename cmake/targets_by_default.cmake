@@ -17,11 +17,25 @@ else()
   endif()
 endif()
 
-# verprobe.exe needs the MinGW-w64 cross compiler.
+# The Windows programs need the MinGW-w64 cross compilers: verprobe.exe the
+# 64-bit one, verprobe32.exe the 32-bit one. Each is built where its
+# compiler is found; VERPROBE_WIN32 is on where either is.
 find_program(MINGW_CXX x86_64-w64-mingw32-g++)
 if(MINGW_CXX)
+  set(verprobe_win64_compiler ON)
+else()
+  set(verprobe_win64_compiler OFF)
+  message(STATUS "verprobe.exe is not built: x86_64-w64-mingw32-g++ not found (Debian package g++-mingw-w64-x86-64)")
+endif()
+find_program(MINGW32_CXX i686-w64-mingw32-g++)
+if(MINGW32_CXX)
+  set(verprobe_win32_compiler ON)
+else()
+  set(verprobe_win32_compiler OFF)
+  message(STATUS "verprobe32.exe is not built: i686-w64-mingw32-g++ not found (Debian package g++-mingw-w64-i686)")
+endif()
+if(verprobe_win64_compiler OR verprobe_win32_compiler)
   set(verprobe_win32_by_default ON)
 else()
   set(verprobe_win32_by_default OFF)
-  message(STATUS "verprobe.exe is not built: x86_64-w64-mingw32-g++ not found (Debian package g++-mingw-w64-x86-64)")
 endif()

@@ -1,22 +1,38 @@
-# verprobe.exe, the Win32 console program, cross-compiled in a sub-build of
-# its own (it needs another compiler) and placed beside the host binary.
-# The sub-build is configured in a clean environment: the host's CFLAGS,
+# The Windows console programs, each cross-compiled in a sub-build of its
+# own (they need other compilers) and placed beside the host binary:
+# verprobe.exe for 64-bit Windows, and verprobe32.exe for 32-bit Windows
+# (XP SP3 on, and every 64-bit Windows through its 32-bit layer). Each is
+# built where its compiler was found (cmake/targets_by_default.cmake).
+# A sub-build is configured in a clean environment: the host's CFLAGS,
 # CXXFLAGS and LDFLAGS (a distribution's -Wl,-z,relro, say) are for the
 # host compiler and linker, not for the cross ones.
 include(ExternalProject)
-ExternalProject_Add(verprobe_exe
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/win32
-  BINARY_DIR ${PROJECT_BINARY_DIR}/win32
-  CONFIGURE_COMMAND
-    ${CMAKE_COMMAND} -E env --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS
-      --unset=LDFLAGS --unset=CC --unset=CXX --unset=RC --unset=RCFLAGS
-    ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G ${CMAKE_GENERATOR}
-      -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
-      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
-      -DCMAKE_BUILD_TYPE=Release
-      -DVERPROBE_WERROR=${VERPROBE_WERROR}
-      -DVERPROBE_VERSION=${PROJECT_VERSION}
-      -DVERPROBE_OUTPUT_DIR=${PROJECT_BINARY_DIR}
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/verprobe.exe)
+
+# verprobe_windows_program(TARGET TOOLCHAIN SUBDIR OUTPUT_NAME): the sub-build
+# in build/SUBDIR with cmake/TOOLCHAIN, making build/OUTPUT_NAME.exe.
+function(verprobe_windows_program target toolchain subdir output_name)
+  ExternalProject_Add(${target}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/win32
+    BINARY_DIR ${PROJECT_BINARY_DIR}/${subdir}
+    CONFIGURE_COMMAND
+      ${CMAKE_COMMAND} -E env --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS
+        --unset=LDFLAGS --unset=CC --unset=CXX --unset=RC --unset=RCFLAGS
+      ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G ${CMAKE_GENERATOR}
+        -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}
+        -DCMAKE_BUILD_TYPE=Release
+        -DVERPROBE_WERROR=${VERPROBE_WERROR}
+        -DVERPROBE_VERSION=${PROJECT_VERSION}
+        -DVERPROBE_OUTPUT_DIR=${PROJECT_BINARY_DIR}
+        -DVERPROBE_OUTPUT_NAME=${output_name}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/${output_name}.exe)
+endfunction()
+
+if(verprobe_win64_compiler)
+  verprobe_windows_program(verprobe_exe mingw-w64.cmake win64 verprobe)
+endif()
+if(verprobe_win32_compiler)
+  verprobe_windows_program(verprobe32_exe mingw-w64-i686.cmake win32 verprobe32)
+endif()

@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; exit 1; }
 expected="bin/verprobe share/man/man1/verprobe.1 share/doc/verprobe/README.md
     share/doc/verprobe/LICENSE share/doc/verprobe/CHECK14.BAT share/doc/verprobe/check14.cmd"
-for program in VERPROBE.COM verprobe.exe; do
+for program in VERPROBE.COM verprobe.exe verprobe32.exe; do
     [ -f "$build/$program" ] && expected="$expected share/verprobe/$program"
 done
 for file in $expected; do
@@ -28,7 +28,7 @@ for file in $installed; do
     grep -qw -- "$file" <<<"$expected" || fail "installed but not expected: $file"
 done
 [ -x "$prefix/bin/verprobe" ] || fail "bin/verprobe is not executable"
-for program in VERPROBE.COM verprobe.exe; do
+for program in VERPROBE.COM verprobe.exe verprobe32.exe; do
     [ -f "$build/$program" ] && ! cmp -s "$build/$program" "$prefix/share/verprobe/$program" &&
         fail "share/verprobe/$program differs from the build's"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The package target's output, taken apart as users and lintian would: the
 # .deb (its files, its control data, its program run, lintian), and the
-# DOS and Windows zips (their names, their text files' line ends, their
+# DOS and the two Windows zips (their names, their text files' line ends, their
 # programs byte-identical to the build's).
 # Usage: packages.sh BUILD_DIR EXAMPLES_DIR
 set -u
@@ -55,12 +55,12 @@ else
     fi
 fi
 
-# check_zip NAME PROGRAM NAME_PATTERN TEXT...: the zip holds exactly
+# check_zip NAME BUILT PROGRAM NAME_PATTERN TEXT...: the zip holds exactly
 # PROGRAM and the TEXT files, under names matching NAME_PATTERN; PROGRAM is
-# the build's, byte for byte; each text file is CR LF text.
+# the build's file BUILT, byte for byte; each text file is CR LF text.
 check_zip() {
-    local what=$1 zip=$work/out/$1 program=$2 pattern=$3 dir=$work/${1%.zip} name
-    shift 3
+    local what=$1 zip=$work/out/$1 built=$2 program=$3 pattern=$4 dir=$work/${1%.zip} name
+    shift 4
     [ -f "$zip" ] || { fail "no $what"; return; }
     local names expected
     names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
@@ -70,7 +70,7 @@ check_zip() {
         grep -Eq "$pattern" <<<"$name" || fail "$what: $name is not a name it may have"
     done
     unzip -q "$zip" -d "$dir"
-    cmp -s "$dir/$program" "$build/$program" || fail "$what: $program differs from the build's"
+    cmp -s "$dir/$program" "$build/$built" || fail "$what: $program differs from the build's $built"
     for name in "$@"; do
         # Every line ends in CR LF, and there is no stray CR.
         [ "$(grep -c $'\r$' "$dir/$name")" = "$(wc -l <"$dir/$name")" ] &&
@@ -81,17 +81,20 @@ check_zip() {
 }
 dos_name='^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$'
 if [ -f "$build/VERPROBE.COM" ]; then
-    check_zip "verprobe-$version-dos.zip" VERPROBE.COM "$dos_name" VERPROBE.TXT CHECK14.BAT
+    check_zip "verprobe-$version-dos.zip" VERPROBE.COM VERPROBE.COM "$dos_name" VERPROBE.TXT CHECK14.BAT
     txt=$work/verprobe-$version-dos/VERPROBE.TXT
     [ -f "$txt" ] && LC_ALL=C grep -n '[^ -~'$'\r'']' "$txt" && fail "VERPROBE.TXT is not plain ASCII"
     [ -f "$txt" ] && awk '{ sub(/\r$/, "") } length($0) > 80 { print; bad = 1 } END { exit bad }' "$txt" ||
         fail "VERPROBE.TXT has lines over 80 columns"
 fi
-if [ -f "$build/verprobe.exe" ]; then
-    check_zip "verprobe-$version-win64.zip" verprobe.exe '^[A-Za-z0-9_.]+$' README.TXT check14.cmd
-    exe=$work/verprobe-$version-win64/verprobe.exe
+# Both Windows zips hold verprobe.exe, each its own build's program.
+for windows in win64:verprobe.exe win32:verprobe32.exe; do
+    built=${windows#*:} zip=verprobe-$version-${windows%:*}
+    [ -f "$build/$built" ] || continue
+    check_zip "$zip.zip" "$built" verprobe.exe '^[A-Za-z0-9_.]+$' README.TXT check14.cmd
+    exe=$work/$zip/verprobe.exe
     [ -f "$exe" ] && ! strings -el "$exe" | grep -qx "$version" &&
-        fail "verprobe.exe carries no version resource of $version"
-fi
+        fail "$zip.zip: verprobe.exe carries no version resource of $version"
+done
 
 [ "$failures" = 0 ] || { echo "$failures failed checks"; exit 1; }
