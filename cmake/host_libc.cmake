@@ -6,12 +6,24 @@
 set(VERPROBE_HOST_LIBC "glibc, dynamic")
 
 # The specs file that musl's gcc wrapper hands to gcc: with it, the one
-# g++ compiles and links against musl's headers and libc.a.
+# g++ compiles and links against musl's headers and libc.a. A cross build
+# takes the wrapper of its machine's musl (aarch64-linux-musl-gcc, from
+# Debian's musl-dev:arm64).
 function(verprobe_find_musl_specs result)
   set(${result} "" PARENT_SCOPE)
-  find_program(MUSL_GCC musl-gcc)
+  if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpmachine
+      OUTPUT_VARIABLE machine OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE "-gnu.*$" "-musl" musl_machine "${machine}")
+    set(wrapper_name ${musl_machine}-gcc)
+    set(wrapper_package "musl-dev of the target machine, as musl-dev:arm64")
+  else()
+    set(wrapper_name musl-gcc)
+    set(wrapper_package musl-tools)
+  endif()
+  find_program(MUSL_GCC ${wrapper_name})
   if(NOT MUSL_GCC)
-    message(STATUS "musl-gcc not found (Debian package musl-tools): the host binary links glibc")
+    message(STATUS "${wrapper_name} not found (Debian package ${wrapper_package}): the host binary links glibc")
     return()
   endif()
   if(NOT CMAKE_C_COMPILER_ID STREQUAL "GNU" OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -42,7 +54,10 @@ if(VERPROBE_STATIC)
   endif()
   if(verprobe_musl_specs)
     target_compile_options(verprobe PRIVATE -specs=${verprobe_musl_specs})
-    target_link_options(verprobe PRIVATE -specs=${verprobe_musl_specs} -static)
+    # musl's static start-up never write-protects the RELRO segment, so
+    # -z relro only pads the file up to a page boundary: 48 KiB on arm64,
+    # where segments align to 64 KiB pages.
+    target_link_options(verprobe PRIVATE -specs=${verprobe_musl_specs} -static -Wl,-z,norelro)
     set(VERPROBE_HOST_LIBC "musl, static")
     # The compilers' identification strings serve no user of the binary.
     add_custom_command(TARGET verprobe POST_BUILD

@@ -103,6 +103,13 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_VERPROBE_DEB_COMPONENTS ${deb_components})
 set(CPACK_VERPROBE_ZIP_COMPONENTS ${zip_components})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_components.cmake)
+# The arm64 build's .deb, made by its own CPack beside this build's
+# (cmake/cpack_other_debs.cmake).
+if(TARGET verprobe_arm64 AND deb_components)
+  set(CPACK_VERPROBE_OTHER_DEBS ${VERPROBE_ARM64_DIR}/CPackConfig.cmake)
+  set(CPACK_VERPROBE_CPACK ${CMAKE_CPACK_COMMAND})
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_other_debs.cmake)
+endif()
 
 file(READ ${packaging_dir}/debian/description deb_description)
 # CPack puts the summary line in front.
@@ -111,6 +118,11 @@ set(CPACK_DEBIAN_PACKAGE_NAME verprobe)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPack asks dpkg for the architecture, which names the machine building; a
+# cross build names the machine its program is for.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 if(VERPROBE_HOST_LIBC MATCHES "dynamic")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()  # a static binary depends on nothing

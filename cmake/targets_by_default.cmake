@@ -39,3 +39,16 @@ if(verprobe_win64_compiler OR verprobe_win32_compiler)
 else()
   set(verprobe_win32_by_default OFF)
 endif()
+
+# The arm64 Linux program is this same project built again by Debian's
+# aarch64 cross compiler; a build that is itself a cross build (or runs on
+# arm64 already) makes no second one.
+set(verprobe_arm64_by_default OFF)
+if(NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  find_program(AARCH64_CXX aarch64-linux-gnu-g++)
+  if(AARCH64_CXX)
+    set(verprobe_arm64_by_default ON)
+  else()
+    message(STATUS "the arm64 program is not built: aarch64-linux-gnu-g++ not found (Debian package g++-aarch64-linux-gnu)")
+  endif()
+endif()

@@ -19,41 +19,56 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
     { cat "$work/cpack.log"; exit 1; }
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 
-# run_probe PROGRAM SAMPLE: the status PROGRAM gives on examples/SAMPLE.con.
+# run_probe SAMPLE COMMAND...: the status the probe, run as COMMAND (its
+# path, or an emulator and the path), gives on examples/SAMPLE.con.
 run_probe() {
-    rm -rf "$work/run" && mkdir "$work/run" && cp "$examples/$2.con" "$work/run/game.con"
-    (cd "$work/run" && "$1")
+    rm -rf "$work/run" && mkdir "$work/run" && cp "$examples/$1.con" "$work/run/game.con"
+    (cd "$work/run" && "${@:2}")
 }
 
-# The .deb.
-deb=$work/out/verprobe_${version}_amd64.deb
-if [ ! -f "$deb" ]; then
-    fail "no verprobe_${version}_amd64.deb: $(ls "$work/out")"
-else
-    dpkg-deb -x "$deb" "$work/deb"
+# check_deb ARCH [EMULATOR PACKAGE]: verprobe_<version>_ARCH.deb, its program
+# run (under EMULATOR for another machine's, where that is installed).
+check_deb() {
+    local arch=$1 emulator=${2:-} package=${3:-}
+    local deb=$work/out/verprobe_${version}_$arch.deb dir=$work/deb-$arch
+    if [ ! -f "$deb" ]; then
+        fail "no verprobe_${version}_$arch.deb: $(ls "$work/out")"
+        return
+    fi
+    dpkg-deb -x "$deb" "$dir"
     for file in usr/bin/verprobe usr/share/man/man1/verprobe.1.gz \
         usr/share/doc/verprobe/copyright usr/share/doc/verprobe/changelog.gz \
         usr/share/lintian/overrides/verprobe; do
-        [ -f "$work/deb/$file" ] || fail ".deb lacks $file"
+        [ -f "$dir/$file" ] || fail "$arch .deb lacks $file"
     done
     for gz in usr/share/man/man1/verprobe.1.gz usr/share/doc/verprobe/changelog.gz; do
-        gzip -t "$work/deb/$gz" 2>/dev/null || fail ".deb: $gz is not gzip"
+        gzip -t "$dir/$gz" 2>/dev/null || fail "$arch .deb: $gz is not gzip"
     done
-    readelf -S "$work/deb/usr/bin/verprobe" 2>/dev/null | grep -q '\.symtab' &&
-        fail ".deb: usr/bin/verprobe is not stripped"
-    run_probe "$work/deb/usr/bin/verprobe" version-crlf; [ $? = 1 ] || fail ".deb's program on version-crlf"
-    run_probe "$work/deb/usr/bin/verprobe" older-release; [ $? = 0 ] || fail ".deb's program on older-release"
-    [ "$(dpkg-deb -f "$deb" Package)" = verprobe ] || fail ".deb: wrong Package"
-    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail ".deb: wrong Version"
-    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] || fail ".deb: no extended description"
-    if command -v lintian >/dev/null; then
-        lintian "$deb" >"$work/lintian.log" 2>&1
-        grep '^E:' "$work/lintian.log" && fail "lintian reports errors"
-        echo "lintian: $(grep -c '^[EWIP]:' "$work/lintian.log") tags, none an error"
+    readelf -S "$dir/usr/bin/verprobe" 2>/dev/null | grep -q '\.symtab' &&
+        fail "$arch .deb: usr/bin/verprobe is not stripped"
+    local program=("$dir/usr/bin/verprobe")
+    if [ -n "$emulator" ] && ! command -v "$emulator" >/dev/null; then
+        echo "$emulator not found (Debian package $package): the $arch program is not run"
     else
-        echo "lintian not found (Debian package lintian): the .deb is not linted"
+        [ -n "$emulator" ] && program=("$emulator" "${program[@]}")
+        run_probe version-crlf "${program[@]}"; [ $? = 1 ] || fail "$arch .deb's program on version-crlf"
+        run_probe older-release "${program[@]}"; [ $? = 0 ] || fail "$arch .deb's program on older-release"
     fi
-fi
+    [ "$(dpkg-deb -f "$deb" Package)" = verprobe ] || fail "$arch .deb: wrong Package"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$arch .deb: wrong Version"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "$arch .deb: wrong Architecture"
+    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 4 ] || fail "$arch .deb: no extended description"
+    if command -v lintian >/dev/null; then
+        lintian "$deb" >"$work/lintian-$arch.log" 2>&1
+        grep '^E:' "$work/lintian-$arch.log" && fail "lintian reports errors on the $arch .deb"
+        echo "lintian, $arch .deb: $(grep -c '^[EWIP]:' "$work/lintian-$arch.log") tags, none an error"
+    else
+        echo "lintian not found (Debian package lintian): the $arch .deb is not linted"
+    fi
+}
+check_deb amd64
+# The arm64 program's .deb, where the build made one (build/arm64).
+[ -f "$build/arm64/CPackConfig.cmake" ] && check_deb arm64 qemu-aarch64 qemu-user
 
 # check_zip NAME BUILT PROGRAM NAME_PATTERN TEXT...: the zip holds exactly
 # PROGRAM and the TEXT files, under names matching NAME_PATTERN; PROGRAM is
