@@ -9,6 +9,12 @@ include(ExternalProject)
 set(VERPROBE_GTEST_SOURCES /usr/src/googletest/googletest CACHE PATH
   "GoogleTest's sources (the directory of googletest's CMakeLists.txt), for cross builds")
 set(VERPROBE_ARM64_DIR ${PROJECT_BINARY_DIR}/arm64)
+# Its unit tests are built where this build's tests are, which run them.
+set(arm64_testing OFF)
+if(BUILD_TESTING)
+  find_package(GTest QUIET)
+  set(arm64_testing ${GTest_FOUND})
+endif()
 ExternalProject_Add(verprobe_arm64
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${VERPROBE_ARM64_DIR}
@@ -24,7 +30,7 @@ ExternalProject_Add(verprobe_arm64
       -DVERPROBE_MUSL=${VERPROBE_MUSL}
       -DVERPROBE_DOS=OFF
       -DVERPROBE_WIN32=OFF
-      -DBUILD_TESTING=${BUILD_TESTING}
+      -DBUILD_TESTING=${arm64_testing}
       -DVERPROBE_GTEST_SOURCES=${VERPROBE_GTEST_SOURCES}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""

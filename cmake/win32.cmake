@@ -1,7 +1,7 @@
 # The Windows console programs, each cross-compiled in a sub-build of its
 # own (they need other compilers) and placed beside the host binary:
 # verprobe.exe for 64-bit Windows, and verprobe32.exe for 32-bit Windows
-# (XP SP3 on, and every 64-bit Windows through its 32-bit layer). Each is
+# (XP on, and every 64-bit Windows through its 32-bit layer). Each is
 # built where its compiler was found (cmake/targets_by_default.cmake).
 # A sub-build is configured in a clean environment: the host's CFLAGS,
 # CXXFLAGS and LDFLAGS (a distribution's -Wl,-z,relro, say) are for the
