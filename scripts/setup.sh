@@ -10,12 +10,15 @@
 # Groups of needs, "check:package[,package]". A check is a command on the
 # PATH, or @name for the function verprobe_has_<name>.
 VERPROBE_NEEDS_build="cmake:cmake make:make gcc:gcc g++:g++ musl-gcc:musl-tools"
-# A package named with its architecture (wine32:i386) comes from another
-# architecture of Debian's, which is added to dpkg first.
-VERPROBE_NEEDS_programs="x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64
-    i686-w64-mingw32-g++:g++-mingw-w64-i686 aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
-    aarch64-linux-musl-gcc:musl-dev:arm64"
-VERPROBE_NEEDS_emulators="dosbox:dosbox wine:wine,wine64 @wine32:wine32:i386
+VERPROBE_NEEDS_programs="x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64"
+VERPROBE_NEEDS_emulators="dosbox:dosbox wine:wine,wine64"
+# The programs that the tests build and run but the demo does not show: the
+# 32-bit Windows one (its compiler, and wine's 32-bit half) and the arm64
+# Linux one (the cross compiler, musl for arm64, qemu). A package named
+# with its architecture (wine32:i386) comes from another architecture of
+# Debian's, which is added to dpkg first.
+VERPROBE_NEEDS_more_programs="i686-w64-mingw32-g++:g++-mingw-w64-i686 @wine32:wine32:i386
+    aarch64-linux-gnu-g++:g++-aarch64-linux-gnu aarch64-linux-musl-gcc:musl-dev:arm64
     qemu-aarch64:qemu-user"
 VERPROBE_NEEDS_tests="@gtest:libgtest-dev,libgmock-dev strace:strace valgrind:valgrind
     ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip"
@@ -81,7 +84,7 @@ verprobe_add_architectures() {
 # apt-get where that exists and this runs as root; otherwise names what is
 # missing, and fails only when something required is among it.
 verprobe_install_missing() {
-    local groups=${*:-build programs emulators tests sanitizers coverage bench}
+    local groups=${*:-build programs emulators more_programs tests sanitizers coverage bench}
     local group need missing="" packages=""
     for group in $groups; do
         eval "set -- \$VERPROBE_NEEDS_$group"

@@ -44,6 +44,13 @@ check_deb() {
     for gz in usr/share/man/man1/verprobe.1.gz usr/share/doc/verprobe/changelog.gz; do
         gzip -t "$dir/$gz" 2>/dev/null || fail "$arch .deb: $gz is not gzip"
     done
+    local machine
+    case $arch in
+        amd64) machine='Advanced Micro Devices X86-64' ;;
+        arm64) machine=AArch64 ;;
+    esac
+    [ -z "$machine" ] || readelf -h "$dir/usr/bin/verprobe" 2>/dev/null | grep -q "Machine: *$machine\$" ||
+        fail "$arch .deb: usr/bin/verprobe is not a program for $arch"
     readelf -S "$dir/usr/bin/verprobe" 2>/dev/null | grep -q '\.symtab' &&
         fail "$arch .deb: usr/bin/verprobe is not stripped"
     local program=("$dir/usr/bin/verprobe")
