@@ -42,6 +42,7 @@ verprobe_decide(VERPROBE_DOS "VERPROBE.COM (DOS)" dos_can "${dos_text}")
 verprobe_tristate(VERPROBE_WIN32 "Build the Windows console programs")
 set(verprobe_windows_programs
   "verprobe.exe (64-bit)|x86_64-w64-mingw32-g++|g++-mingw-w64-x86-64"
+  "verprobe32.exe (32-bit)|i686-w64-mingw32-g++|g++-mingw-w64-i686"
 )
 set(win32_can ON)
 set(win32_with "")
@@ -68,3 +69,22 @@ else()
   set(win32_text "not found: ${win32_text}")
 endif()
 verprobe_decide(VERPROBE_WIN32 "${win32_what}" win32_can "${win32_text}")
+
+# --- The arm64 Linux program -----------------------------------------------
+# This same project built again by Debian's aarch64 cross compiler (a
+# sub-build in arm64/); a build that is itself a cross build, or runs on
+# arm64 already, makes no second one.
+verprobe_tristate(VERPROBE_ARM64 "Build the arm64 Linux program, its tests and its .deb")
+set(arm64_can OFF)
+if(CMAKE_CROSSCOMPILING OR CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(arm64_text "this build is not an x86-64 host's")
+else()
+  find_program(AARCH64_CXX aarch64-linux-gnu-g++)
+  if(AARCH64_CXX)
+    set(arm64_can ON)
+    set(arm64_text "${AARCH64_CXX}, a sub-build in arm64/ without the host's flags")
+  else()
+    set(arm64_text "not found: aarch64-linux-gnu-g++ (Debian package g++-aarch64-linux-gnu)")
+  endif()
+endif()
+verprobe_decide(VERPROBE_ARM64 "verprobe (arm64 Linux)" arm64_can "${arm64_text}")

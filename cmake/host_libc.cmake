@@ -15,13 +15,25 @@ if(TARGET vpwhy)
 endif()
 
 # The specs file that musl's gcc wrapper hands to gcc: with it, the one
-# g++ compiles and links against musl's headers and libc.a. Gives the
-# specs file, or "" and in why_not the reason.
+# g++ compiles and links against musl's headers and libc.a. A cross build
+# takes the wrapper of its machine's musl (aarch64-linux-musl-gcc, from
+# Debian's musl-dev:arm64). Gives the specs file, or "" and in why_not the
+# reason.
 function(verprobe_find_musl_specs result why_not)
   set(${result} "" PARENT_SCOPE)
-  find_program(MUSL_GCC musl-gcc)
+  if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpmachine
+      OUTPUT_VARIABLE machine OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE "-gnu.*$" "-musl" musl_machine "${machine}")
+    set(wrapper_name ${musl_machine}-gcc)
+    set(wrapper_package "musl-dev of the target machine, as musl-dev:arm64")
+  else()
+    set(wrapper_name musl-gcc)
+    set(wrapper_package musl-tools)
+  endif()
+  find_program(MUSL_GCC ${wrapper_name})
   if(NOT MUSL_GCC)
-    set(${why_not} "musl-gcc not found (Debian package musl-tools)" PARENT_SCOPE)
+    set(${why_not} "${wrapper_name} not found (Debian package ${wrapper_package})" PARENT_SCOPE)
     return()
   endif()
   if(NOT CMAKE_C_COMPILER_ID STREQUAL "GNU" OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -81,7 +93,10 @@ endif()
 if(musl_can AND NOT VERPROBE_MUSL_CHOICE STREQUAL "OFF")
   foreach(program ${verprobe_host_programs})
     target_compile_options(${program} PRIVATE -specs=${verprobe_musl_specs})
-    target_link_options(${program} PRIVATE -specs=${verprobe_musl_specs} -static)
+    # musl's static start-up never write-protects the RELRO segment, so
+    # -z relro only pads the file up to a page boundary: 48 KiB on arm64,
+    # where segments align to 64 KiB pages.
+    target_link_options(${program} PRIVATE -specs=${verprobe_musl_specs} -static -Wl,-z,norelro)
     # The compilers' identification strings serve no user of the binary.
     add_custom_command(TARGET ${program} POST_BUILD
       COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>

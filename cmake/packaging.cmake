@@ -23,6 +23,7 @@ if(VERPROBE_DOS_BUILT)
 endif()
 if(VERPROBE_WIN32_BUILT)
   install(FILES ${PROJECT_BINARY_DIR}/verprobe.exe ${PROJECT_BINARY_DIR}/vpwhy.exe
+    ${PROJECT_BINARY_DIR}/verprobe32.exe ${PROJECT_BINARY_DIR}/vpwhy32.exe
     DESTINATION ${verprobe_programs_dir} COMPONENT programs)
 endif()
 
@@ -78,14 +79,19 @@ else()
   message(STATUS "gzip not found: the package target makes no .deb")
 endif()
 
-# The zips, one per system, their files at the top level: the programs, a
-# text file made CR LF from packaging/<component>/<text>.in, and the sample
-# batch file.
-function(verprobe_zip component text sample)
-  configure_file(${packaging_dir}/${component}/${text}.in ${staged}/${component}/${text}
+# The zips, one per system, their files at the top level: the programs
+# (each build/PROGRAM, named NAME in the zip where given as PROGRAM:NAME),
+# a text file made CR LF from packaging/TEMPLATE.in, and the sample batch
+# file.
+function(verprobe_zip component template sample)
+  get_filename_component(text ${template} NAME)
+  configure_file(${packaging_dir}/${template}.in ${staged}/${component}/${text}
     @ONLY NEWLINE_STYLE DOS)
   foreach(program ${ARGN})
-    install(PROGRAMS ${PROJECT_BINARY_DIR}/${program}
+    string(REPLACE ":" ";" names "${program}")
+    list(GET names 0 built)
+    list(GET names -1 name)
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/${built} RENAME ${name}
       DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
   endforeach()
   install(FILES ${staged}/${component}/${text} ${PROJECT_SOURCE_DIR}/examples/${sample}
@@ -93,13 +99,22 @@ function(verprobe_zip component text sample)
 endfunction()
 set(zip_components)
 if(VERPROBE_DOS_BUILT)
-  verprobe_zip(dos VERPROBE.TXT CHECK14.BAT VERPROBE.COM VPWHY.COM)
+  verprobe_zip(dos dos/VERPROBE.TXT CHECK14.BAT VERPROBE.COM VPWHY.COM)
   list(APPEND zip_components dos)
   include(cmake/freedos_package.cmake)  # VERPROBE.ZIP, the FreeDOS package
 endif()
+# Both Windows zips hold verprobe.exe and vpwhy.exe, the names their users
+# run.
 if(VERPROBE_WIN32_BUILT)
-  verprobe_zip(win64 README.TXT check14.cmd verprobe.exe vpwhy.exe)
+  set(windows_edition 64-bit)
+  set(windows_needs "64-bit Windows (x64); for 32-bit Windows, take the win32 zip.")
+  verprobe_zip(win64 windows/README.TXT check14.cmd verprobe.exe vpwhy.exe)
   list(APPEND zip_components win64)
+  set(windows_edition 32-bit)
+  set(windows_needs "Windows XP or later: 32-bit, 64-bit, or ARM64 (through its x86 emulation).")
+  verprobe_zip(win32 windows/README.TXT check14.cmd
+    verprobe32.exe:verprobe.exe vpwhy32.exe:vpwhy.exe)
+  list(APPEND zip_components win32)
 endif()
 
 set(CPACK_PACKAGE_NAME verprobe)
@@ -125,6 +140,13 @@ set(CPACK_VERPROBE_DEB_COMPONENTS ${deb_components})
 set(CPACK_VERPROBE_ZIP_COMPONENTS ${zip_components})
 set(CPACK_VERPROBE_EXTERNAL_COMPONENTS ${freedos_components})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_components.cmake)
+# The arm64 build's .deb, made by its own CPack beside this build's
+# (cmake/cpack_other_debs.cmake).
+if(VERPROBE_ARM64_BUILT AND deb_components)
+  set(CPACK_VERPROBE_OTHER_DEBS ${VERPROBE_ARM64_DIR}/CPackConfig.cmake)
+  set(CPACK_VERPROBE_CPACK ${CMAKE_CPACK_COMMAND})
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_other_debs.cmake)
+endif()
 
 # The description's last sentence says how the binary is linked.
 file(READ ${packaging_dir}/debian/description deb_description)
@@ -141,6 +163,8 @@ set(CPACK_DEBIAN_PACKAGE_NAME verprobe)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPack asks dpkg for the architecture, which names the machine building; a
+# cross build names the machine its program is for (below).
 if(NOT VERPROBE_HOST_STATIC)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()  # a static binary depends on nothing
@@ -172,4 +196,5 @@ endif()
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)  # the zips hold their files at the top
 set(CPACK_ARCHIVE_DOS_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-dos)
 set(CPACK_ARCHIVE_WIN64_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+set(CPACK_ARCHIVE_WIN32_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win32)
 include(CPack)

@@ -12,6 +12,14 @@
 VERPROBE_NEEDS_build="cmake:cmake make:make gcc:gcc g++:g++ musl-gcc:musl-tools"
 VERPROBE_NEEDS_programs="x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64"
 VERPROBE_NEEDS_emulators="dosbox:dosbox wine:wine,wine64"
+# The programs that the tests build and run but the demo does not show: the
+# 32-bit Windows one (its compiler, and wine's 32-bit half) and the arm64
+# Linux one (the cross compiler, musl for arm64, qemu). A package named
+# with its architecture (wine32:i386) comes from another architecture of
+# Debian's, which is added to dpkg first.
+VERPROBE_NEEDS_more_programs="i686-w64-mingw32-g++:g++-mingw-w64-i686 @wine32:wine32:i386
+    aarch64-linux-gnu-g++:g++-aarch64-linux-gnu aarch64-linux-musl-gcc:musl-dev:arm64
+    qemu-aarch64:qemu-user"
 VERPROBE_NEEDS_tests="@gtest:libgtest-dev,libgmock-dev strace:strace valgrind:valgrind
     ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip"
 VERPROBE_NEEDS_sanitizers="clang++:clang @clang_fuzzer:libclang-rt-dev"
@@ -22,6 +30,13 @@ VERPROBE_REQUIRED="cmake make gcc g++ @gtest"
 
 verprobe_has_gtest() {
     printf '#include <gtest/gtest.h>\n' | c++ -E -x c++ - >/dev/null 2>&1
+}
+
+# Wine's 32-bit half, without which it runs no 32-bit program: Debian's
+# 32-bit loader. (The wine test itself asks wine whether it runs 32-bit
+# programs, and skips where it does not.)
+verprobe_has_wine32() {
+    [ -x /usr/lib/wine/wine ]
 }
 
 verprobe_has_clang_fuzzer() {
@@ -50,12 +65,26 @@ verprobe_has() {  # verprobe_has CHECK
     esac
 }
 
+# verprobe_add_architectures PACKAGE...: adds to dpkg each architecture
+# that a package is named with (wine32:i386) and dpkg does not have yet.
+verprobe_add_architectures() {
+    local package arch
+    for package in "$@"; do
+        case $package in *:*) ;; *) continue ;; esac
+        arch=${package#*:}
+        [ "$arch" = "$(dpkg --print-architecture)" ] && continue
+        dpkg --print-foreign-architectures | grep -qx "$arch" && continue
+        echo "adding the $arch architecture to dpkg, for $package"
+        dpkg --add-architecture "$arch" || return 1
+    done
+}
+
 # verprobe_install_missing [GROUP...]: makes sure the needs of the groups
 # (all of them when none is named) are met. Installs what is missing with
 # apt-get where that exists and this runs as root; otherwise names what is
 # missing, and fails only when something required is among it.
 verprobe_install_missing() {
-    local groups=${*:-build programs emulators tests sanitizers coverage bench}
+    local groups=${*:-build programs emulators more_programs tests sanitizers coverage bench}
     local group need missing="" packages=""
     for group in $groups; do
         eval "set -- \$VERPROBE_NEEDS_$group"
@@ -68,7 +97,8 @@ verprobe_install_missing() {
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing what is missing ($missing ) from Debian packages:$packages"
-        apt-get update -qq &&
+        verprobe_add_architectures $packages &&
+            apt-get update -qq &&
             DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
                 $packages >/dev/null || return 1
         return 0
@@ -112,7 +142,7 @@ verprobe_build() {
 # The trees besides the default one build the host binary alone: the
 # programs for other systems, where there are any, come from the default.
 # (A dynamic tree leaves VERPROBE_MUSL at AUTO: musl is static only.)
-VERPROBE_HOST_ONLY="-DVERPROBE_DOS=OFF -DVERPROBE_WIN32=OFF"
+VERPROBE_HOST_ONLY="-DVERPROBE_DOS=OFF -DVERPROBE_WIN32=OFF -DVERPROBE_ARM64=OFF"
 
 # The dynamically linked host binary, as a packager would build it.
 verprobe_build_dynamic() {
@@ -126,4 +156,14 @@ verprobe_build_sanitized() {
     CC=clang CXX=clang++ verprobe_build_tree build-asan -DVERPROBE_STATIC=OFF \
         $VERPROBE_HOST_ONLY -DVERPROBE_FUZZ=ON -DCMAKE_C_FLAGS="$VERPROBE_SANITIZE" \
         -DCMAKE_CXX_FLAGS="$VERPROBE_SANITIZE"
+}
+
+# The same with the 16-byte blocks off (VERPROBE_BLOCKS=0): the
+# word-at-a-time loops that every build off x86-64 uses, tested here,
+# where they run fastest, under the sanitizers. No fuzzer: the unit tests
+# and the host binary's.
+verprobe_build_sanitized_words() {
+    local flags="$VERPROBE_SANITIZE -DVERPROBE_BLOCKS=0"
+    CC=clang CXX=clang++ verprobe_build_tree build-asan-words -DVERPROBE_STATIC=OFF \
+        $VERPROBE_HOST_ONLY -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
 }

@@ -1,5 +1,7 @@
 // The real host binary, run in a fresh directory per case: its status,
 // nothing on stdout or stderr, and the directory left exactly as it was.
+// Built with EMULATOR, it runs a binary of another machine under that
+// emulator (qemu-user), and each test skips where the emulator is missing.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@
 #include "version_probe.h"
 
 namespace {
+
+#ifdef EMULATOR
+const char *const kProgramWords[] = {EMULATOR, VERPROBE_BINARY};
+#else
+const char *const kProgramWords[] = {VERPROBE_BINARY};
+#endif
 
 using support::case_toggled;
 
@@ -51,7 +60,7 @@ struct Run {
 // Runs the probe in dir with the given words as its arguments.
 Run run_probe(const std::string &dir, const std::string &arguments)
 {
-    std::vector<std::string> words = {VERPROBE_BINARY};
+    std::vector<std::string> words(std::begin(kProgramWords), std::end(kProgramWords));
     std::istringstream split(arguments);
     for (std::string w; split >> w;)
         words.push_back(w);
@@ -70,7 +79,7 @@ Run run_probe(const std::string &dir, const std::string &arguments)
         close(out[0]);
         close(out[1]);
         if (chdir(dir.c_str()) == 0)
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
         _exit(99);
     }
     close(out[1]);
@@ -91,6 +100,10 @@ Run run_probe(const std::string &dir, const std::string &arguments)
 void expect_status(const TempDir &dir, const std::string &arguments, int status,
                    const std::string &what)
 {
+#ifdef EMULATOR
+    if (!program_on_path(EMULATOR))
+        GTEST_SKIP() << EMULATOR " not found (Debian package " EMULATOR_PACKAGE ")";
+#endif
     auto before = snapshot(dir.path());
     Run run = run_probe(dir.path(), arguments);
     EXPECT_EQ(run.status, status) << what;

@@ -17,7 +17,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 expected="bin/verprobe share/man/man1/verprobe.1 bin/vpwhy share/man/man1/vpwhy.1
     share/doc/verprobe/README.md
     share/doc/verprobe/LICENSE share/doc/verprobe/CHECK14.BAT share/doc/verprobe/check14.cmd"
-for program in VERPROBE.COM verprobe.exe VPWHY.COM vpwhy.exe; do
+for program in VERPROBE.COM verprobe.exe VPWHY.COM vpwhy.exe verprobe32.exe vpwhy32.exe; do
     [ -f "$build/$program" ] && expected="$expected share/verprobe/$program"
 done
 for file in $expected; do
@@ -31,7 +31,7 @@ done
 [ -x "$prefix/bin/verprobe" ] || fail "bin/verprobe is not executable"
 [ -x "$prefix/bin/vpwhy" ] || fail "bin/vpwhy is not executable"
 # The programs for other systems are data here: no execute bit.
-for program in VERPROBE.COM verprobe.exe VPWHY.COM vpwhy.exe; do
+for program in VERPROBE.COM verprobe.exe VPWHY.COM vpwhy.exe verprobe32.exe vpwhy32.exe; do
     [ -f "$build/$program" ] || continue
     cmp -s "$build/$program" "$prefix/share/verprobe/$program" ||
         fail "share/verprobe/$program differs from the build's"
