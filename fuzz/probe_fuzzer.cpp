@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary file bytes, read through an arbitrary schedule
 // of raw read sizes and one failing read, by the whole probe and by the line
 // reader alone; both held against the whole-file reference: the status, the
-// pieces, and every system read with its size and result.
+// pieces, and every system read with its size and result. The reader alone
+// also runs once more into a smaller piece buffer.
 //
 // Input: byte 0 is the failing read (1-based; 0 for none); byte 1 holds in
 // its low six bits the number n of schedule bytes that follow, and in its
@@ -12,12 +13,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <string.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fake_platform.h"
 #include "piece_check.h"
 #include "reference_probe.h"
+#include "text_line_reader.h"
 #include "version_probe.h"
 
 namespace {
@@ -61,6 +66,33 @@ void check_without_reader(const std::string &file, bool missing)
     check(p.blocks_held == 0, "a block held without a reader");
 }
 
+// The line reader alone into a piece buffer of exactly `capacity` bytes
+// (so that a copy past it is seen), with no read failing: each piece is the
+// decoded text cut after a line feed or after capacity - 1 bytes.
+void check_capacity(const std::string &file, reference::Schedule schedule, int16_t capacity)
+{
+    schedule.fail_at = 0;
+    script(file, schedule);
+    verprobe::TextLineReader reader;
+    check(verprobe::open(&reader, "game.con") == &reader, "open failed");
+    const std::string text = reference::decoded(file);
+    std::vector<uint8_t> piece(capacity);
+    for (size_t at = 0; at < text.size();) {
+        size_t line_feed = text.find('\n', at);
+        size_t end = line_feed == std::string::npos ? text.size() : line_feed + 1;
+        end = std::min(end, at + capacity - 1);
+        check(verprobe::next_piece(&reader, piece.data(), capacity) == piece.data(),
+              "a piece missing at a smaller capacity");
+        check(memcmp(piece.data(), text.data() + at, end - at) == 0 && piece[end - at] == 0,
+              "a piece differs at a smaller capacity");
+        at = end;
+    }
+    check(verprobe::next_piece(&reader, piece.data(), capacity) == nullptr,
+          "a piece past the last at a smaller capacity");
+    verprobe::close(&reader);
+    check_closed_once();
+}
+
 }  // namespace
 
 void fake::report_fault(const char *what)
@@ -101,5 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(mismatch.empty(), mismatch.c_str());
     check_reads(expected.reads, "reader's reads");
     check_closed_once();
+
+    // Capacities from 2 to 200 (the input's first byte and length choose),
+    // most of them too small for the reader's whole-block copy of a line.
+    check_capacity(file, schedule, static_cast<int16_t>(2 + (data[0] + size) % 199));
     return 0;
 }
