@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary file bytes, read through an arbitrary schedule
 // of raw read sizes and one failing read, by the whole probe and by the line
 // reader alone; both held against the whole-file reference: the status, the
-// pieces, and every system read with its size and result.
+// pieces, and every system read with its size and result. The reader alone
+// also runs once more into a smaller piece buffer.
 //
 // Input: byte 0 is the failing read (1-based; 0 for none); byte 1 holds in
 // its low six bits the number n of schedule bytes that follow, and in its
@@ -90,6 +91,19 @@ void check_vpwhy(const std::string &file, const reference::Schedule &schedule,
           "the report does not give the status");
 }
 
+// The line reader alone into a piece buffer of exactly `capacity` bytes
+// (so that a copy past it is seen), with no read failing, against the
+// reference's pieces for that capacity.
+void check_capacity(const std::string &file, reference::Schedule schedule, int16_t capacity)
+{
+    schedule.fail_at = 0;
+    script(file, schedule);
+    std::string mismatch = read_and_compare_pieces(
+        reference::pieces(reference::decoded(file), capacity), capacity);
+    check(mismatch.empty(), mismatch.c_str());
+    check_closed_once();
+}
+
 }  // namespace
 
 void fake::report_fault(const char *what)
@@ -131,5 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(mismatch.empty(), mismatch.c_str());
     check_reads(expected.reads, "reader's reads");
     check_closed_once();
+
+    // Capacities from 2 to 200 (the input's first byte and length choose),
+    // most of them too small for the reader's whole-block copy of a line.
+    check_capacity(file, schedule, static_cast<int16_t>(2 + (data[0] + size) % 199));
     return 0;
 }

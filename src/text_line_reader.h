@@ -6,11 +6,13 @@
 
 #include <stdint.h>
 
+#include "byte_scan.h"
 #include "text_handle.h"
 
 namespace verprobe {
 
 const uint16_t kReaderBufferSize = 512;
+static_assert(kReaderBufferSize <= kIndexedBytes, "a refill is indexed whole");
 
 struct TextLineReader {
     int16_t count;         // bytes in the buffer not yet handed out
@@ -19,6 +21,7 @@ struct TextLineReader {
     uint16_t buffer_size;  // kReaderBufferSize once set up, 0 without one
     uint8_t *buffer;       // the heap block the reader refills
     uint8_t *position;     // next byte to hand out
+    LineFeedIndex line_feeds;  // where the buffer's line feeds lie, learnt per refill
 };
 
 // Opens name read-only with text decoding. Gives reader, or nullptr when
@@ -27,10 +30,14 @@ TextLineReader *open(TextLineReader *reader, const char *name);
 
 // Places the next piece in piece_buffer (capacity bytes, at least 1).
 // Gives piece_buffer, or nullptr when the data has ended or a read failed.
+// Past the zero byte, a piece that ends with its line feed may leave bytes
+// of no meaning, up to the capacity; any other piece leaves the bytes past
+// its zero as they were.
 uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
                     int16_t capacity);
 
-// Releases the buffer and closes the file: 0, or -1 when the close failed.
+// Releases the buffer and closes the file: 0, or -1 when the close failed
+// (or the open had failed: the reader is safe to close either way).
 int16_t close(TextLineReader *reader);
 
 }  // namespace verprobe

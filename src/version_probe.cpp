@@ -2,65 +2,30 @@
 // the stop line (0) is met, or the pieces run out (0).
 #include "version_probe.h"
 
+#include "byte_scan.h"
 #include "text_line_reader.h"
-#include "vector_scan.h"
 
 namespace verprobe {
 
-
-#if VERPROBE_BLOCKS
-// The markers as two whole blocks each, zeros after their text, so that a
-// piece is compared with them up to and including its zero byte in two
-// steps. The piece buffer holds the two blocks; its bytes past the zero
-// take no part.
-struct Marker {
-    uint8_t blocks[2 * kBlockSize];
-    unsigned length;  // of the text
-};
-static const Marker kVersionBlocks = {"Velkorand Version 1.4\n", sizeof kVersionLine - 1};
-static const Marker kStopBlocks = {"Velkorand GAME.CON file.\n", sizeof kStopLine - 1};
-
 // Exact equality of the piece, up to its first zero byte, with the marker:
-// same length, same bytes, no folding or trimming of any kind. The first
-// byte rejects nearly every piece.
-static bool piece_equals(const uint8_t *piece, const Marker &marker)
+// the marker's text and then the zero, no folding or trimming of any kind.
+template <size_t N>
+static bool piece_is(const uint8_t *piece, const char (&marker)[N])
 {
-    if (piece[0] != marker.blocks[0])
-        return false;
-    unsigned same =
-        mask_of(equal_bytes(load_block(piece), load_block(marker.blocks))) |
-        mask_of(equal_bytes(load_block(piece + kBlockSize),
-                            load_block(marker.blocks + kBlockSize))) << kBlockSize;
-    unsigned text_and_zero = (1u << (marker.length + 1)) - 1;
-    return (same & text_and_zero) == text_and_zero;
+    static_assert(N <= kPieceCapacity, "the piece buffer holds the marker and its zero");
+    return same_bytes(piece, reinterpret_cast<const uint8_t *>(marker), N);
 }
-#else
-
-// Exact equality of the piece, up to its first zero byte, with the marker:
-// same length, same bytes, no folding or trimming of any kind.
-static bool piece_equals(const uint8_t *piece, const char *marker)
-{
-    for (; *marker != '\0'; piece++, marker++) {
-        if (*piece != static_cast<uint8_t>(*marker))
-            return false;
-    }
-    return *piece == 0;
-}
-#endif
 
 MarkerMatch match_marker(const uint8_t *piece)
 {
-#if VERPROBE_BLOCKS
-    if (piece_equals(piece, kVersionBlocks))
+    // Both markers begin alike, so the first byte rejects nearly every piece.
+    static_assert(kVersionLine[0] == kStopLine[0], "the markers share their first byte");
+    if (piece[0] != static_cast<uint8_t>(kVersionLine[0]))
+        return kNeitherMarker;
+    if (piece_is(piece, kVersionLine))
         return kVersionMarker;
-    if (piece_equals(piece, kStopBlocks))
+    if (piece_is(piece, kStopLine))
         return kStopMarker;
-#else
-    if (piece_equals(piece, kVersionLine))
-        return kVersionMarker;
-    if (piece_equals(piece, kStopLine))
-        return kStopMarker;
-#endif
     return kNeitherMarker;
 }
 

@@ -47,6 +47,17 @@ std::vector<uint16_t> uneven_reads(size_t file_size)
     return caps;
 }
 
+// Lines of every length from 0 to 140 bytes, some ending in a CR pair: the
+// pieces end at every offset of a 64-byte group, on both sides of the
+// reader's whole-block copy.
+std::string lines_of_every_length()
+{
+    std::string text;
+    for (size_t n = 0; n <= 140; n++)
+        text += std::string(n, static_cast<char>('a' + n % 26)) + (n % 3 ? "\r\n" : "\r\r\n");
+    return text;
+}
+
 std::vector<SweepFile> sweep_files()
 {
     std::vector<SweepFile> files;
@@ -64,6 +75,7 @@ std::vector<SweepFile> sweep_files()
         {"Ctrl-Z as look-ahead", std::string(511, '=') + "\r\x1a" + kVersion},
         {"no line end at the end", lines_with_split_line_ends(3) + support::marker_text(verprobe::kVersionLine)},
         {"version after long lines", std::string(1530, '=') + "\r\n" + std::string(255, 'x') + kVersion},
+        {"lines of every length", lines_of_every_length() + kVersion},
     };
     for (const auto &f : larger) {
         files.push_back({f[0], f[1], {}});

@@ -30,13 +30,17 @@ namespace {
 
 const uint8_t kFill = 0xA5;
 
-// "" when the buffer holds want, its zero byte, and the fill after that.
+// "" when the buffer holds want and its zero byte, and, unless want ends
+// with its line feed, the fill after that (past a whole line's zero the
+// reader may leave bytes of no meaning, up to the capacity).
 std::string compare_piece(const uint8_t *piece, size_t capacity, const std::string &want)
 {
     if (memcmp(piece, want.data(), want.size()) != 0)
         return "differs";
     if (piece[want.size()] != 0)
         return "has no zero byte after it";
+    if (!want.empty() && want.back() == '\n')
+        return "";
     for (size_t i = want.size() + 1; i < capacity; i++) {
         if (piece[i] != kFill)
             return "changed byte " + std::to_string(i) + ", past its zero";

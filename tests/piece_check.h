@@ -22,7 +22,8 @@ std::vector<reference::Read> reads_made();
 // Opens the game file, asks for pieces into a buffer of exactly capacity
 // bytes until none comes and once more after that, then closes. Gives ""
 // when exactly the expected pieces came, each followed by its zero byte
-// with no byte of the buffer past that zero changed, and none twice;
+// with no byte of the buffer past that zero changed (but past a whole
+// line's, where the reader may leave bytes of no meaning), and none twice;
 // otherwise what differed first.
 std::string read_and_compare_pieces(const std::vector<std::string> &expected,
                                     int16_t capacity = 256);

@@ -235,9 +235,9 @@ TEST(LineReaderOpen, OpenReadsNothingAndTakesOneBlock)
 // Long files of lines of every length, read in chunks of any size into piece
 // buffers of any capacity: the pieces are the reference's for that
 // capacity, each followed by its zero byte, no byte of the piece buffer
-// past that zero changes, and none comes after the last (see
-// read_and_compare_pieces, whose buffer has exactly the capacity, so that
-// the sanitizers see any access past it).
+// past that zero changes unless the piece ends with its line feed, and none
+// comes after the last (see read_and_compare_pieces, whose buffer has
+// exactly the capacity, so that the sanitizers see any access past it).
 TEST(LinePiecesProperty, VariedLinesAnyChunksAnyCapacity)
 {
     std::mt19937 rng(20261214);

@@ -1,0 +1,303 @@
+// The scanning module's operations held against plain loops, on whichever
+// path this build takes (16-byte blocks, words or bytes): values at every
+// offset of a 64-byte group, runs of them at block and group edges, copies
+// whose rooms are too small for a whole-block copy. Buffers have exactly
+// the bytes an operation may touch, so the sanitizers see any access past
+// them. Then the risks that the layers' preconditions once carried.
+#include "byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "text_handle.h"
+#include "text_line_reader.h"
+
+namespace {
+
+const uint8_t kLineFeed = '\n';
+const uint8_t kCarriageReturn = '\r';
+
+// count bytes, mostly 'a' to 'z', with `value` at the offsets given.
+std::vector<uint8_t> bytes_with(size_t count, uint8_t value, const std::vector<size_t> &at)
+{
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; i++)
+        bytes[i] = static_cast<uint8_t>('a' + i % 26);
+    for (size_t i : at)
+        bytes[i] = value;
+    return bytes;
+}
+
+// Offsets that matter to blocks and groups: both ends of each 16-byte block
+// of a 64-byte group, and either side of the group's end.
+const size_t kEdges[] = {0, 1, 14, 15, 16, 17, 31, 32, 33, 47, 48, 62, 63, 64, 65};
+
+TEST(ByteScanFind, FirstValueAtEveryOffsetAndNone)
+{
+    for (size_t count : {0, 1, 15, 16, 17, 63, 64, 65, 130, 512}) {
+        std::vector<uint8_t> none = bytes_with(count, 0, {});
+        EXPECT_EQ(verprobe::find_byte(none.data(), count, '\n'), count) << count;
+        for (size_t at = 0; at < count; at++) {
+            std::vector<uint8_t> bytes = bytes_with(count, '\n', {at});
+            if (at + 3 < count)
+                bytes[at + 3] = '\n';  // a later one changes nothing
+            EXPECT_EQ(verprobe::find_byte(bytes.data(), count, '\n'), at) << count << " " << at;
+        }
+    }
+}
+
+// The model: every value dropped, the order of the others kept.
+std::vector<uint8_t> without(const std::vector<uint8_t> &bytes, uint8_t value)
+{
+    std::vector<uint8_t> kept;
+    for (uint8_t b : bytes) {
+        if (b != value)
+            kept.push_back(b);
+    }
+    return kept;
+}
+
+void expect_dropped(std::vector<uint8_t> bytes, const std::string &what)
+{
+    std::vector<uint8_t> want = without(bytes, kCarriageReturn);
+    size_t n = verprobe::drop_byte(bytes.data(), bytes.size(), kCarriageReturn);
+    ASSERT_EQ(n, want.size()) << what;
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + n), want) << what;
+}
+
+TEST(ByteScanDrop, OneValueAtEveryOffsetOfAGroup)
+{
+    for (size_t count : {1, 16, 17, 64, 65, 128, 511, 512}) {
+        for (size_t at = 0; at < count && at < 130; at++)
+            expect_dropped(bytes_with(count, kCarriageReturn, {at}),
+                           std::to_string(count) + " bytes, CR at " + std::to_string(at));
+    }
+}
+
+TEST(ByteScanDrop, PairsAndRunsAtBlockAndGroupEdges)
+{
+    for (size_t a : kEdges) {
+        for (size_t b : kEdges) {
+            if (b <= a)
+                continue;
+            expect_dropped(bytes_with(100, kCarriageReturn, {a, b}),
+                           "CRs at " + std::to_string(a) + " and " + std::to_string(b));
+            expect_dropped(bytes_with(100, kCarriageReturn, {a, a + 1, b, b + 1}),
+                           "CR pairs at " + std::to_string(a) + " and " + std::to_string(b));
+        }
+    }
+    std::vector<uint8_t> all(512, kCarriageReturn);
+    expect_dropped(all, "nothing but CRs");
+    expect_dropped({}, "no bytes");
+}
+
+TEST(ByteScanDrop, RandomChunks)
+{
+    std::mt19937 rng(20261216);
+    for (int round = 0; round < 2000; round++) {
+        std::vector<uint8_t> bytes(rng() % 513);
+        unsigned density = 2 + rng() % 40;  // from most bytes to a few
+        for (uint8_t &b : bytes)
+            b = rng() % density == 0 ? kCarriageReturn : static_cast<uint8_t>(rng());
+        expect_dropped(bytes, "round " + std::to_string(round));
+    }
+}
+
+// Line feeds at the offsets given in a 512-byte buffer of which the first
+// count bytes are data; the line feed index walked piece by piece with
+// pieces cut at `room` bytes, against a plain search.
+void walk_pieces(size_t count, const std::vector<size_t> &feeds, size_t room)
+{
+    std::vector<uint8_t> buffer = bytes_with(verprobe::kIndexedBytes, kLineFeed, feeds);
+    for (size_t i = count; i < buffer.size(); i++)
+        buffer[i] = kLineFeed;  // past the data: never a line end
+    verprobe::LineFeedIndex index;
+    verprobe::index_line_feeds(&index, buffer.data(), count);
+    for (size_t from = 0; from < count;) {
+        size_t limit = std::min(count, from + room);
+        size_t want = 0;
+        for (size_t i = from; i < limit; i++) {
+            if (buffer[i] == kLineFeed) {
+                want = i + 1;
+                break;
+            }
+        }
+        size_t end = verprobe::line_feed_end(&index, buffer.data(), from, limit);
+        ASSERT_EQ(end, want) << "count " << count << ", room " << room << ", from " << from;
+        from = end != 0 ? end : limit;
+    }
+}
+
+TEST(ByteScanLineFeeds, EveryOffsetOfAGroupAndEveryRoom)
+{
+    for (size_t count : {1, 63, 64, 65, 100, 503, 512}) {
+        for (size_t at = 0; at < count && at < 140; at++) {
+            walk_pieces(count, {at}, 255);
+            walk_pieces(count, {at, at + 1 < count ? at + 1 : at}, 255);
+        }
+        for (size_t room : {1, 2, 15, 16, 17, 64, 127, 128, 129, 255}) {
+            walk_pieces(count, {0, 5, 63, 64, 65, 127, 128, 200, 255, 256, 300, 511}, room);
+            walk_pieces(count, {}, room);
+        }
+    }
+}
+
+TEST(ByteScanLineFeeds, ManyInAGroupAndEveryByteOne)
+{
+    std::vector<size_t> every;
+    for (size_t i = 0; i < 512; i++)
+        every.push_back(i);
+    walk_pieces(512, every, 255);
+    walk_pieces(300, every, 2);
+    walk_pieces(512, {64, 65, 66, 67, 68, 69, 70, 127}, 255);  // more than two in a group
+}
+
+// copy_with_slack into a piece buffer of exactly to_room bytes from a
+// source of exactly from_room bytes: the count bytes arrive, nothing
+// outside either buffer is touched. With no slack, nothing past count
+// changes either.
+void copy_case(size_t count, size_t to_room, size_t from_room)
+{
+    std::vector<uint8_t> from = bytes_with(from_room, 0, {});
+    std::vector<uint8_t> to(to_room, 0xAB);
+    verprobe::copy_with_slack(to.data(), from.data(), count, to_room, from_room);
+    ASSERT_EQ(std::vector<uint8_t>(to.begin(), to.begin() + count),
+              std::vector<uint8_t>(from.begin(), from.begin() + count))
+        << count << " " << to_room << " " << from_room;
+    std::vector<uint8_t> exact(count + 1, 0xAB);
+    verprobe::copy_bytes(exact.data(), from.data(), count);
+    EXPECT_EQ(exact[count], 0xAB) << "copy_bytes wrote past " << count;
+    verprobe::copy_with_slack(exact.data(), from.data(), count, 0, from_room);
+    EXPECT_EQ(exact[count], 0xAB) << "a copy with no slack wrote past " << count;
+}
+
+TEST(ByteScanCopy, EveryCountWithRoomsBelowAndAboveAWholeBlockCopy)
+{
+    for (size_t count = 0; count <= 260; count++) {
+        for (size_t extra : {0, 1, 15, 16, 63, 64, 127, 128, 129, 200}) {
+            copy_case(count, count + extra, count + 1);
+            copy_case(count, count + 1, count + extra);
+            copy_case(count, count + extra, count + extra);
+        }
+    }
+}
+
+TEST(ByteScanSame, EqualAndOneByteApartAtEveryOffset)
+{
+    for (size_t count = 0; count <= 40; count++) {
+        std::vector<uint8_t> a = bytes_with(count, 0, {});
+        std::vector<uint8_t> b = a;
+        EXPECT_TRUE(verprobe::same_bytes(a.data(), b.data(), count)) << count;
+        for (size_t at = 0; at < count; at++) {
+            b[at] ^= 0x20;
+            EXPECT_FALSE(verprobe::same_bytes(a.data(), b.data(), count)) << count << " " << at;
+            b[at] ^= 0x20;
+        }
+    }
+}
+
+// --- Preconditions that are now impossible -------------------------------
+
+TEST(MendedPreconditions, ReaderCloseAfterAFailedOpenTouchesNothing)
+{
+    for (bool missing : {true, false}) {
+        fake::Platform &p = fake::reset();
+        p.file_exists = !missing;
+        p.heap_refuses = true;
+        verprobe::TextLineReader reader;
+        ASSERT_EQ(verprobe::open(&reader, "game.con"), nullptr);
+        size_t calls = p.calls.size();
+        EXPECT_EQ(verprobe::close(&reader), -1) << "nothing was left open";
+        EXPECT_EQ(p.calls.size(), calls) << "close reached the system";
+        EXPECT_EQ(p.blocks_held, 0);
+    }
+}
+
+TEST(MendedPreconditions, HandleCloseWhenNotOpenGivesMinusOneWithoutASystemCall)
+{
+    fake::Platform &p = fake::reset();
+    p.file_exists = false;
+    verprobe::DosTextHandle text;
+    EXPECT_EQ(verprobe::open_for_reading(&text, "game.con"), -1);
+    EXPECT_EQ(verprobe::close(&text), -1);
+    fake::reset().file = "x";
+    ASSERT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
+    EXPECT_EQ(verprobe::close(&text), 0);
+    EXPECT_EQ(verprobe::close(&text), -1);  // closed already
+    EXPECT_EQ(fake::platform().closes, 1);
+}
+
+TEST(MendedPreconditions, CapacityBelowOneReadsNothing)
+{
+    fake::reset().file = "abc\n";
+    verprobe::TextLineReader reader;
+    ASSERT_EQ(verprobe::open(&reader, "game.con"), &reader);
+    uint8_t piece[1] = {0xAB};
+    for (int16_t capacity : {0, -1, -32768})
+        EXPECT_EQ(verprobe::next_piece(&reader, piece, capacity), nullptr);
+    EXPECT_EQ(piece[0], 0xAB);
+    EXPECT_EQ(fake::platform().reads(), 0);
+    verprobe::close(&reader);
+}
+
+// The look-ahead byte after a chunk's last CR is decoded by the same rules
+// as the chunk: a LF or another byte joins the chunk's bytes, a CR is
+// dropped, a Ctrl-Z ends the data.
+TEST(MendedPreconditions, LookAheadByteDecodedByTheChunksRules)
+{
+    struct Case {
+        char ahead;
+        std::string bytes;
+        bool data_ended;
+    };
+    const Case cases[] = {
+        {'\n', "ab\n", false}, {'c', "abc", false}, {'\r', "ab", false}, {'\x1a', "ab", true}};
+    for (const Case &c : cases) {
+        fake::Platform &p = fake::reset();
+        p.file = std::string("ab\r") + c.ahead + "z";
+        p.read_sizes = {3, 1};
+        verprobe::DosTextHandle text;
+        ASSERT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
+        uint8_t buffer[3];
+        int16_t n = verprobe::read_decoded(&text, buffer, 3);
+        ASSERT_GE(n, 0);
+        EXPECT_EQ(std::string(buffer, buffer + n), c.bytes) << int(c.ahead);
+        EXPECT_EQ(text.data_ended, c.data_ended) << int(c.ahead);
+        EXPECT_EQ(p.read_requests(), (std::vector<uint16_t>{3, 1}));
+        verprobe::close(&text);
+    }
+}
+
+// The data ends at the first Ctrl-Z of the chunk wherever it lies among
+// CRs, and bytes left over past the chunk (Ctrl-Z bytes here) play no part.
+TEST(MendedPreconditions, CtrlZSearchBoundedByTheChunk)
+{
+    for (size_t at : kEdges) {
+        std::string file;
+        for (size_t i = 0; i < 70; i++)
+            file += i % 3 == 0 ? '\r' : static_cast<char>('a' + i % 26);
+        if (at < file.size())
+            file[at] = '\x1a';
+        fake::reset().file = file;
+        verprobe::DosTextHandle text;
+        ASSERT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
+        std::vector<uint8_t> buffer(512, 0x1A);
+        int16_t n = verprobe::read_decoded(&text, buffer.data(), 512);
+        std::string want;
+        for (size_t i = 0; i < file.size() && file[i] != '\x1a'; i++) {
+            if (file[i] != '\r')
+                want += file[i];
+        }
+        ASSERT_EQ(n, static_cast<int16_t>(want.size())) << at;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + n), want) << at;
+        EXPECT_TRUE(text.data_ended) << at;
+        verprobe::close(&text);
+    }
+}
+
+}  // namespace
