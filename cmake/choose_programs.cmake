@@ -41,34 +41,33 @@ verprobe_decide(VERPROBE_DOS "VERPROBE.COM (DOS)" dos_can "${dos_text}")
 # "<program>|<compiler>|<Debian package>".
 verprobe_tristate(VERPROBE_WIN32 "Build the Windows console programs")
 set(verprobe_windows_programs
-  "verprobe.exe (64-bit)|x86_64-w64-mingw32-g++|g++-mingw-w64-x86-64"
-  "verprobe32.exe (32-bit)|i686-w64-mingw32-g++|g++-mingw-w64-i686"
+  "verprobe.exe|x86_64-w64-mingw32-g++|g++-mingw-w64-x86-64"
+  "verprobe32.exe|i686-w64-mingw32-g++|g++-mingw-w64-i686"
 )
 set(win32_can ON)
 set(win32_with "")
 set(win32_missing "")
 foreach(entry IN LISTS verprobe_windows_programs)
   string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 program)
   list(GET entry 1 compiler)
   list(GET entry 2 package)
   string(MAKE_C_IDENTIFIER "MINGW_${compiler}" compiler_variable)
   find_program(${compiler_variable} ${compiler})
   if(${compiler_variable})
-    list(APPEND win32_with "${${compiler_variable}}")
+    list(APPEND win32_with "${program} with ${${compiler_variable}}")
   else()
     set(win32_can OFF)
     list(APPEND win32_missing "${compiler} (Debian package ${package})")
   endif()
 endforeach()
-list(TRANSFORM verprobe_windows_programs REPLACE "\\|.*" "" OUTPUT_VARIABLE win32_what)
-list(JOIN win32_what ", " win32_what)
 if(win32_can)
   list(JOIN win32_with ", " win32_text)
 else()
   list(JOIN win32_missing ", " win32_text)
   set(win32_text "not found: ${win32_text}")
 endif()
-verprobe_decide(VERPROBE_WIN32 "${win32_what}" win32_can "${win32_text}")
+verprobe_decide(VERPROBE_WIN32 "Windows programs" win32_can "${win32_text}")
 
 # --- The arm64 Linux program -----------------------------------------------
 # This same project built again by Debian's aarch64 cross compiler (a
@@ -87,4 +86,4 @@ else()
     set(arm64_text "not found: aarch64-linux-gnu-g++ (Debian package g++-aarch64-linux-gnu)")
   endif()
 endif()
-verprobe_decide(VERPROBE_ARM64 "verprobe (arm64 Linux)" arm64_can "${arm64_text}")
+verprobe_decide(VERPROBE_ARM64 "arm64 Linux" arm64_can "${arm64_text}")
