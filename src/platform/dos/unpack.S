@@ -1,0 +1,125 @@
+/* A packed .COM: this stub, the image packed by com_pack (its header, then
+ * its stream), then the decoder. The stub moves the stream and the decoder
+ * up, so that the stream ends where the decoder, writing the image from
+ * 100h upwards, never overtakes what it has still to read; the decoder
+ * then jumps to the image's own start-up, which runs its CPU test as if
+ * DOS had loaded it. All of it is 8086 code, and it writes nothing outside
+ * the memory block DOS gave: in a block too small to unpack in, it ends
+ * the program at once with errorlevel 0, as the start-up does.
+ * PACKED_IMAGE names com_pack's output. */
+    .code16
+    .section .text.start, "ax"
+    .globl _start
+
+/* Room kept below the stack pointer while unpacking, for interrupts. */
+    .set    stack_room, 256
+    .set    stream_size, decoder - stream
+    .set    decoder_size, decoder_end - decoder
+
+_start:
+    /* The stack to the top of a block under 64 KiB, as the start-up does:
+     * some loaders leave SP at FFFEh, past such a block's end. */
+    movw    2, %dx
+    movw    %cs, %ax
+    subw    %ax, %dx            /* DX: the block's size in paragraphs */
+    cmpw    $0x1000, %dx
+    jae     1f
+    movw    %dx, %ax
+    movb    $4, %cl
+    shlw    %cl, %ax
+    movw    %ax, %sp
+1:
+    movw    stream_top, %ax     /* where the stream ends, from 100h */
+    addw    $0x100 + decoder_size + stack_room + 15, %ax
+    movb    $4, %cl
+    shrw    %cl, %ax
+    cmpw    %ax, %dx
+    jb      refuse
+    /* The stream and the decoder up, the last byte first: they overlap
+     * their new place. */
+    movw    stream_top, %di
+    addw    $0x100 + decoder_size - 1, %di
+    movw    $decoder_end - 1, %si
+    movw    $decoder_end - stream, %cx
+    std
+    rep movsb
+    cld
+    incw    %di                 /* the stream's first byte */
+    movw    %di, %si
+    leaw    stream_size(%si), %ax
+    movw    image_size, %bx
+    addw    $0x100, %bx         /* the image's end */
+    jmp     *%ax
+refuse:
+    movw    $0x4c00, %ax
+    int     $0x21
+
+image_size:
+    .incbin PACKED_IMAGE, 0, 2
+stream_top:
+    .incbin PACKED_IMAGE, 2, 2
+stream:
+    .incbin PACKED_IMAGE, 4
+
+/* Position-independent: it runs where the stub moved it. SI: the stream,
+ * DI: the image, BX: the image's end, BP: the last offset, DL: the bits
+ * not yet used, with a 1 below them (80h: none left). */
+    .globl decoder
+decoder:
+    movw    $0x100, %di
+    movw    $1, %bp
+    movb    $0x80, %dl
+literals:
+    call    gamma
+    rep movsb
+    cmpw    %bx, %di
+    jae     unpacked
+    call    next_bit
+    jc      new_offset
+    call    gamma               /* at the last offset */
+copy:
+    pushw   %si
+    movw    %di, %si
+    subw    %bp, %si
+    rep movsb                   /* byte by byte: an overlap repeats bytes */
+    popw    %si
+    cmpw    %bx, %di
+    jae     unpacked
+    call    next_bit
+    jnc     literals
+new_offset:
+    call    gamma               /* the offset's high byte, plus 1 */
+    decw    %cx
+    movb    %cl, %ch
+    movb    (%si), %cl
+    incw    %si
+    incw    %cx
+    movw    %cx, %bp
+    call    gamma               /* the length, less 1 */
+    incw    %cx
+    jmp     copy
+unpacked:
+    movw    $0x100, %ax
+    jmp     *%ax
+
+/* CX: an Elias-gamma number, its bits each after a 1, ended by a 0. */
+gamma:
+    movw    $1, %cx
+1:  call    next_bit
+    jnc     2f
+    call    next_bit
+    adcw    %cx, %cx
+    jmp     1b
+2:  ret
+
+/* The carry: the next bit of the stream. */
+next_bit:
+    addb    %dl, %dl
+    jnz     1f
+    movb    (%si), %dl
+    incw    %si
+    adcb    %dl, %dl
+1:  ret
+decoder_end:
+
+    .section .note.GNU-stack, "", @progbits   /* no executable stack wanted */
