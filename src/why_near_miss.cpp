@@ -132,36 +132,26 @@ NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool li
     return miss;
 }
 
-static void append(char *text, uint16_t capacity, uint16_t *length, const char *words)
-{
-    while (*words != '\0' && *length + 1 < capacity)
-        text[(*length)++] = *words++;
-    text[*length] = '\0';
-}
-
-void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
-                      uint16_t capacity)
+void line_add_reasons(const NearMiss &miss, const uint8_t *piece)
 {
     static const char *const kWords[] = {
         "letter case", "blank before", "blank after", "no line end",
         "after a cut", "version ", "text before", "split by a cut", "zero byte",
     };
-    uint16_t length = 0;
-    text[0] = '\0';
+    const char *separator = "";
     for (uint16_t bit = 0; bit < sizeof kWords / sizeof kWords[0]; bit++) {
         if ((miss.reasons & (1u << bit)) == 0)
             continue;
-        if (length > 0)
-            append(text, capacity, &length, ", ");
-        append(text, capacity, &length, kWords[bit]);
+        line_add(separator);
+        line_add(kWords[bit]);
+        separator = ", ";
         if ((1u << bit) == kOtherVersion) {
-            uint16_t shown = miss.version_length > kVersionColumns ? kVersionColumns - 3
-                                                                   : miss.version_length;
-            for (uint16_t i = 0; i < shown && length + 1 < capacity; i++)
-                text[length++] = static_cast<char>(piece[miss.version_start + i]);
-            text[length] = '\0';
-            if (shown < miss.version_length)
-                append(text, capacity, &length, "...");
+            bool shortened = miss.version_length > kVersionColumns;
+            line_add_bytes(piece + miss.version_start,
+                           shortened ? kVersionColumns - 3 : miss.version_length,
+                           kReportColumns);
+            if (shortened)
+                line_add("...");
         }
     }
 }

@@ -35,9 +35,8 @@ NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool li
 // Whether bytes [0, length) end with a marker's text (not its line feed).
 bool ends_with_marker_text(const uint8_t *bytes, uint16_t length);
 
-// The reasons in words, joined by ", ", into text (capacity bytes).
-void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
-                      uint16_t capacity);
+// The reasons in words, joined by ", ", added to the report's line.
+void line_add_reasons(const NearMiss &miss, const uint8_t *piece);
 
 }  // namespace verprobe
 

@@ -5,6 +5,9 @@ namespace verprobe {
 // A name longer than this is shown by its end: the messages need the room.
 const uint16_t kNameColumns = 24;
 
+static char g_text[kReportColumns];
+static uint16_t g_length;
+
 uint16_t text_length(const char *text)
 {
     uint16_t length = 0;
@@ -22,24 +25,24 @@ bool text_equal(const char *a, const char *b)
     return false;
 }
 
-uint16_t line_room(const ReportLine *line)
+uint16_t line_room()
 {
-    return kReportColumns - line->length;
+    return kReportColumns - g_length;
 }
 
-static void add_char(ReportLine *line, char c)
+static void add_char(char c)
 {
-    if (line->length < kReportColumns)
-        line->text[line->length++] = c;
+    if (g_length < kReportColumns)
+        g_text[g_length++] = c;
 }
 
-void line_add(ReportLine *line, const char *text)
+void line_add(const char *text)
 {
     while (*text != '\0')
-        add_char(line, *text++);
+        add_char(*text++);
 }
 
-void line_add_number(ReportLine *line, uint32_t number)
+void line_add_number(uint32_t number)
 {
     char digits[10];
     uint16_t count = 0;
@@ -48,7 +51,26 @@ void line_add_number(ReportLine *line, uint32_t number)
         number /= 10;
     } while (number != 0);
     while (count > 0)
-        add_char(line, digits[--count]);
+        add_char(digits[--count]);
+}
+
+static void add_text_bytes(const char *text, uint16_t columns)
+{
+    line_add_bytes(reinterpret_cast<const uint8_t *>(text), text_length(text), columns);
+}
+
+void line_add_format(const char *format, uint32_t number, const char *text)
+{
+    for (; *format != '\0'; format++) {
+        if (*format == WHY_NUMBER[0])
+            line_add_number(number);
+        else if (*format == WHY_TEXT[0])
+            line_add(text);
+        else if (*format == WHY_BYTES[0])
+            add_text_bytes(text, line_room());
+        else
+            add_char(*format);
+    }
 }
 
 static bool printable(uint8_t byte)
@@ -61,21 +83,20 @@ static uint16_t shown_width(uint8_t byte)
     return printable(byte) ? 1 : 4;
 }
 
-static void add_shown(ReportLine *line, uint8_t byte)
+static void add_shown(uint8_t byte)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (printable(byte)) {
-        add_char(line, static_cast<char>(byte));
+        add_char(static_cast<char>(byte));
         return;
     }
-    add_char(line, '\\');
-    add_char(line, 'x');
-    add_char(line, kHex[byte >> 4]);
-    add_char(line, kHex[byte & 15]);
+    add_char('\\');
+    add_char('x');
+    add_char(kHex[byte >> 4]);
+    add_char(kHex[byte & 15]);
 }
 
-void line_add_bytes(ReportLine *line, const uint8_t *bytes, uint16_t length,
-                    uint16_t columns)
+void line_add_bytes(const uint8_t *bytes, uint16_t length, uint16_t columns)
 {
     uint16_t width = 0;
     for (uint16_t i = 0; i < length; i++)
@@ -93,29 +114,32 @@ void line_add_bytes(ReportLine *line, const uint8_t *bytes, uint16_t length,
              tail--)
             tail_width += shown_width(bytes[tail - 1]);
     }
-    for (uint16_t i = 0; i < head; i++)
-        add_shown(line, bytes[i]);
-    if (head < tail)
-        line_add(line, "...");
-    for (uint16_t i = tail; i < length; i++)
-        add_shown(line, bytes[i]);
-}
-
-void line_begin(ReportLine *line, const char *name, uint32_t line_number)
-{
-    line->length = 0;
-    line_add_bytes(line, reinterpret_cast<const uint8_t *>(name), text_length(name),
-                   kNameColumns);
-    if (line_number != 0) {
-        add_char(line, ':');
-        line_add_number(line, line_number);
+    for (uint16_t i = 0; i < length; i++) {
+        if (i == head && head < tail) {
+            line_add("...");
+            i = tail;
+            if (i == length)
+                break;
+        }
+        add_shown(bytes[i]);
     }
-    line_add(line, ": ");
 }
 
-void line_write(const ReportLine *line, why_system::Stream stream)
+void line_clear()
 {
-    why_system::write_line(stream, line->text, line->length);
+    g_length = 0;
+}
+
+void line_begin(const char *name, uint32_t line_number)
+{
+    line_clear();
+    add_text_bytes(name, kNameColumns);
+    line_add_format(line_number != 0 ? ":" WHY_NUMBER ": " : ": ", line_number, "");
+}
+
+void line_write(why_system::Stream stream)
+{
+    why_system::write_line(stream, g_text, g_length);
 }
 
 }  // namespace verprobe
