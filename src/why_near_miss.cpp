@@ -22,13 +22,13 @@ static bool blank(uint8_t byte)
 enum Likeness : uint8_t { kUnlike, kSame, kSameButCase };
 
 // bytes [0, length) against text (the first wanted_length bytes of it).
-static Likeness compare(const uint8_t *bytes, uint16_t length, const char *text,
-                        uint16_t wanted_length)
+static Likeness compare(const uint8_t *bytes, unsigned length, const char *text,
+                        unsigned wanted_length)
 {
     if (length != wanted_length)
         return kUnlike;
     Likeness likeness = kSame;
-    for (uint16_t i = 0; i < length; i++) {
+    for (unsigned i = 0; i < length; i++) {
         uint8_t wanted = static_cast<uint8_t>(text[i]);
         if (bytes[i] == wanted)
             continue;
@@ -39,22 +39,22 @@ static Likeness compare(const uint8_t *bytes, uint16_t length, const char *text,
     return likeness;
 }
 
-static uint16_t case_reason(Likeness likeness)
+static unsigned case_reason(Likeness likeness)
 {
     return likeness == kSameButCase ? kLetterCase : 0;
 }
 
 // The marker texts without their line feeds.
 static const char *const kMarkers[] = {kVersionLine, kStopLine};
-static uint16_t marker_length(const char *marker)
+static unsigned marker_length(const char *marker)
 {
     return text_length(marker) - 1;
 }
 
-bool ends_with_marker_text(const uint8_t *bytes, uint16_t length)
+bool ends_with_marker_text(const uint8_t *bytes, unsigned length)
 {
     for (const char *marker : kMarkers) {
-        uint16_t n = marker_length(marker);
+        unsigned n = marker_length(marker);
         if (length >= n && compare(bytes + length - n, n, marker, n) == kSame)
             return true;
     }
@@ -66,14 +66,14 @@ static bool version_number(uint8_t byte)
     return (byte >= '0' && byte <= '9') || byte == '.';
 }
 
-NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
+NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
 {
     NearMiss miss = {0, 0, 0};
     bool line_end = length > 0 && piece[length - 1] == '\n';
-    uint16_t start = 0, stop = length - (line_end ? 1 : 0);
+    unsigned start = 0, stop = length - (line_end ? 1 : 0);
     while (start < stop && blank(piece[start]))
         start++;
-    uint16_t end = stop;
+    unsigned end = stop;
     while (end > start && blank(piece[end - 1]))
         end--;
     // A piece without its line feed is the data's last, or a cut one.
@@ -81,9 +81,9 @@ NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
     uint16_t around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
                       (end < stop ? kBlankAfter : 0);
     const uint8_t *text = piece + start;
-    uint16_t span = end - start;
+    unsigned span = end - start;
     for (const char *marker : kMarkers) {
-        uint16_t n = marker_length(marker);
+        unsigned n = marker_length(marker);
         Likeness whole = compare(text, span, marker, n);
         if (whole != kUnlike) {
             miss.reasons = around | (start > 0 ? kBlankBefore : 0) | case_reason(whole);
@@ -97,13 +97,13 @@ NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
             }
         }
     }
-    uint16_t words = text_length(kVersionWords);
+    unsigned words = text_length(kVersionWords);
     if (span <= words)
         return miss;
     Likeness prefix = compare(text, words, kVersionWords, words);
     if (prefix == kUnlike)
         return miss;
-    for (uint16_t i = words; i < span; i++) {
+    for (unsigned i = words; i < span; i++) {
         if (!version_number(text[i]))
             return miss;
     }
@@ -113,11 +113,11 @@ NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
     return miss;
 }
 
-NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool line_start)
+NearMiss classify_with_zero_bytes(const uint8_t *piece, unsigned length, bool line_start)
 {
     static uint8_t kept[kPieceCapacity];
-    uint16_t count = 0;
-    for (uint16_t i = 0; i < length; i++) {
+    unsigned count = 0;
+    for (unsigned i = 0; i < length; i++) {
         if (piece[i] != 0)
             kept[count++] = piece[i];
     }
@@ -139,7 +139,7 @@ void line_add_reasons(const NearMiss &miss, const uint8_t *piece)
         "after a cut", "version ", "text before", "split by a cut", "zero byte",
     };
     const char *separator = "";
-    for (uint16_t bit = 0; bit < sizeof kWords / sizeof kWords[0]; bit++) {
+    for (unsigned bit = 0; bit < sizeof kWords / sizeof kWords[0]; bit++) {
         if ((miss.reasons & (1u << bit)) == 0)
             continue;
         line_add(separator);

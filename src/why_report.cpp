@@ -44,7 +44,7 @@ PieceWalk g_walk;
 struct Report {
     uint32_t near_misses;
     uint8_t tail[kTailCapacity];  // the end of the current line's text
-    uint16_t tail_length;
+    unsigned tail_length;
 };
 
 }  // namespace
@@ -116,10 +116,10 @@ static void follow_line(Report *report, const PieceWalk &walk)
 {
     if (walk.piece_of_line == 1)
         report->tail_length = 0;
-    uint16_t length = walk.length - (walk.piece[walk.length - 1] == '\n' ? 1 : 0);
-    for (uint16_t i = length > kTailCapacity ? length - kTailCapacity : 0; i < length; i++) {
+    unsigned length = walk.length - (walk.piece[walk.length - 1] == '\n' ? 1 : 0);
+    for (unsigned i = length > kTailCapacity ? length - kTailCapacity : 0; i < length; i++) {
         if (report->tail_length == kTailCapacity) {
-            for (uint16_t j = 1; j < kTailCapacity; j++)
+            for (unsigned j = 1; j < kTailCapacity; j++)
                 report->tail[j - 1] = report->tail[j];
             report->tail_length--;
         }

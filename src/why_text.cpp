@@ -78,7 +78,7 @@ static bool printable(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E;
 }
 
-static uint16_t shown_width(uint8_t byte)
+static unsigned shown_width(uint8_t byte)
 {
     return printable(byte) ? 1 : 4;
 }
@@ -98,30 +98,26 @@ static void add_shown(uint8_t byte)
 
 void line_add_bytes(const uint8_t *bytes, uint16_t length, uint16_t columns)
 {
-    uint16_t width = 0;
-    for (uint16_t i = 0; i < length; i++)
+    unsigned width = 0;
+    for (unsigned i = 0; i < length; i++)
         width += shown_width(bytes[i]);
-    uint16_t head = length;  // bytes shown from the front
-    uint16_t tail = length;  // first byte shown after the "..."
+    unsigned head = length;  // bytes shown from the front
+    unsigned tail = length;  // first byte shown after the "..."
     if (width > columns) {
-        uint16_t budget = columns > 3 ? columns - 3 : 0;
-        uint16_t head_width = 0;
-        for (head = 0; head_width + shown_width(bytes[head]) <= budget / 2; head++)
-            head_width += shown_width(bytes[head]);
-        uint16_t tail_width = 0;
-        for (tail = length; tail > head &&
-                            head_width + tail_width + shown_width(bytes[tail - 1]) <= budget;
-             tail--)
-            tail_width += shown_width(bytes[tail - 1]);
+        unsigned budget = columns > 3 ? columns - 3 : 0;
+        unsigned used = 0;
+        for (head = 0; used + shown_width(bytes[head]) <= budget / 2; head++)
+            used += shown_width(bytes[head]);
+        for (; tail > head && used + shown_width(bytes[tail - 1]) <= budget; tail--)
+            used += shown_width(bytes[tail - 1]);
     }
-    for (uint16_t i = 0; i < length; i++) {
+    for (unsigned i = 0; i < length; i++) {
         if (i == head && head < tail) {
             line_add("...");
             i = tail;
-            if (i == length)
-                break;
         }
-        add_shown(bytes[i]);
+        if (i < length)
+            add_shown(bytes[i]);
     }
 }
 

@@ -65,7 +65,7 @@ bool walk_next(PieceWalk *walk)
     bool line_start = walk->length == 0 || walk->piece[walk->length - 1] == kLineFeed;
     walk->piece_offset = walk->offset;
     walk->line = walk->line_feeds + 1;
-    uint16_t length = 0;
+    unsigned length = 0;
     while (length < kPieceCapacity - 1) {
         int16_t byte = next_byte(walk);
         if (byte < 0)
