@@ -17,6 +17,9 @@
 // gamma(v), v >= 1: for each bit of v after its leading 1, a 1 and that
 // bit; then a 0. The stream starts with literals; the last offset starts
 // at 1; it ends when the image is whole (the stub knows its size).
+// Before packing, each call with a 32-bit displacement (66h E8h, what
+// g++ -m16 emits for every call) has it turned into its target's address:
+// calls to one routine then repeat the same bytes. The stub turns them back.
 // The parse is the cheapest in bits (a dynamic program over positions and
 // offsets), so the image comes out as small as this format allows.
 #include <cstdint>
@@ -237,6 +240,26 @@ std::vector<uint8_t> pack(const std::vector<uint8_t> &data)
     return writer.out;
 }
 
+// Turns the calls' displacements into their targets (to_targets) or back,
+// the image loaded at 100h. Both ways find the same calls: a call's own
+// bytes are passed over, and only they change.
+void convert_calls(std::vector<uint8_t> *image, bool to_targets)
+{
+    std::vector<uint8_t> &bytes = *image;
+    for (size_t i = 0; i + 6 <= bytes.size(); i++) {
+        if (bytes[i] != 0x66 || bytes[i + 1] != 0xE8)
+            continue;
+        uint32_t value = 0;
+        for (int k = 3; k >= 0; k--)
+            value = value << 8 | bytes[i + 2 + k];
+        uint32_t next = static_cast<uint32_t>(0x100 + i + 6);
+        value = to_targets ? value + next : value - next;
+        for (int k = 0; k < 4; k++)
+            bytes[i + 2 + k] = static_cast<uint8_t>(value >> (8 * k));
+        i += 5;
+    }
+}
+
 // The decoder, to check every packed image before it is written. *top: the
 // least end of the stream, counted from where the image starts, that
 // keeps each write below the bytes still to be read.
@@ -318,9 +341,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "com_pack: %s is empty\n", argv[1]);
         return 1;
     }
-    std::vector<uint8_t> packed = pack(image);
+    std::vector<uint8_t> converted = image;
+    convert_calls(&converted, true);
+    std::vector<uint8_t> packed = pack(converted);
     size_t top = 0;
-    if (packed.empty() || unpack(packed, image.size(), &top) != image) {
+    std::vector<uint8_t> unpacked = unpack(packed, image.size(), &top);
+    convert_calls(&unpacked, false);
+    if (packed.empty() || unpacked != image) {
         std::fprintf(stderr, "com_pack: %s does not unpack to itself\n", argv[1]);
         return 1;
     }

@@ -99,7 +99,20 @@ new_offset:
     incw    %cx
     jmp     copy
 unpacked:
-    movw    $0x100, %ax
+    /* Each call's target back to its displacement (see com_pack). */
+    movw    $0x100, %si
+1:  leaw    6(%si), %ax         /* the address after a call here */
+    cmpw    %bx, %ax
+    ja      3f
+    cmpw    $0xe866, (%si)      /* 66h E8h: calll */
+    jne     2f
+    subw    %ax, 2(%si)
+    sbbw    $0, 4(%si)
+    movw    %ax, %si
+    jmp     1b
+2:  incw    %si
+    jmp     1b
+3:  movw    $0x100, %ax
     jmp     *%ax
 
 /* CX: an Elias-gamma number, its bits each after a 1, ended by a 0. */
