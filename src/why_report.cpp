@@ -40,12 +40,7 @@ char g_reason[kReasonCapacity];
 char g_shown[kNameCapacity];
 PieceWalk g_walk;
 
-// What the report needs while the second reading goes on.
-struct Report {
-    uint32_t near_misses;
-    uint8_t tail[kTailCapacity];  // the end of the current line's text
-    unsigned tail_length;
-};
+uint8_t g_joined[kTailCapacity + kPieceCapacity];  // see ends_cut_line_with_marker
 
 }  // namespace
 
@@ -76,13 +71,23 @@ static uint8_t run_probe(const char *name, ProbeRun *run)
 }
 
 // One line of the report: the name shown, the line number (0: none), then
-// format with number and text in place of its marks (why_text.h).
-static void say(uint32_t line_number, const char *format, uint32_t number = 0,
-                const char *text = "")
+// format with number or text in place of its marks (why_text.h).
+static void say_line(uint32_t line_number, const char *format, uint32_t number,
+                     const char *text)
 {
     line_begin(g_shown, line_number);
     line_add_format(format, number, text);
     line_write();
+}
+
+static void say(uint32_t line_number, const char *format, uint32_t number = 0)
+{
+    say_line(line_number, format, number, "");
+}
+
+static void say_text(uint32_t line_number, const char *format, const char *text)
+{
+    say_line(line_number, format, 0, text);
 }
 
 #define VERDICT_YES "version 1.4 (status 1)"
@@ -106,36 +111,38 @@ static void report_open_failure(const char *name)
     };
     why_system::OpenFailure failure =
         why_system::explain_open_failure(name, g_reason, kReasonCapacity);
-    say(0, kFailures[failure], 0, g_reason);
+    say_text(0, kFailures[failure], g_reason);
     if (failure == why_system::kNotRegularFile || failure == why_system::kOpenRefused)
         say(0, VERDICT_NO);
 }
 
-// Keeps the last bytes of the current line's text, line feed left out.
-static void follow_line(Report *report, const PieceWalk &walk)
+// Whether the line that this piece ends, cut into pieces, ends with a
+// marker's text. g_joined keeps the last kTailCapacity bytes of the line
+// so far, line feed left out (every piece before the last of a line has
+// kPieceCapacity - 1 bytes: more than that), and takes the piece after them.
+static bool ends_cut_line_with_marker(const PieceWalk &walk, unsigned text_length)
 {
-    if (walk.piece_of_line == 1)
-        report->tail_length = 0;
-    unsigned length = walk.length - (walk.piece[walk.length - 1] == '\n' ? 1 : 0);
-    for (unsigned i = length > kTailCapacity ? length - kTailCapacity : 0; i < length; i++) {
-        if (report->tail_length == kTailCapacity) {
-            for (unsigned j = 1; j < kTailCapacity; j++)
-                report->tail[j - 1] = report->tail[j];
-            report->tail_length--;
-        }
-        report->tail[report->tail_length++] = walk.piece[i];
-    }
+    for (unsigned i = 0; i < text_length; i++)
+        g_joined[kTailCapacity + i] = walk.piece[i];
+    bool ends_line = text_length < walk.length;  // its line feed left out
+    bool found = walk.piece_of_line > 1 && ends_line &&
+                 ends_with_marker_text(g_joined, kTailCapacity + text_length);
+    for (unsigned i = 0; i < kTailCapacity; i++)
+        g_joined[i] = g_joined[text_length + i];
+    return found;
 }
 
-static void note_near_miss(Report *report, const PieceWalk &walk)
+// Counts, and up to kShownNearMisses reports, the pieces before the
+// deciding one that almost equal a marker line.
+static void note_near_miss(const PieceWalk &walk, uint32_t *near_misses)
 {
-    follow_line(report, walk);
-    NearMiss miss = classify_with_zero_bytes(walk.piece, walk.length, walk.piece_of_line == 1);
     bool line_ends = walk.piece[walk.length - 1] == '\n';
-    if (miss.reasons == 0 && line_ends && walk.piece_of_line > 1 &&
-        ends_with_marker_text(report->tail, report->tail_length))
+    unsigned text_length = walk.length - (line_ends ? 1 : 0);
+    bool split = ends_cut_line_with_marker(walk, text_length);
+    NearMiss miss = classify_with_zero_bytes(walk.piece, walk.length, walk.piece_of_line == 1);
+    if (miss.reasons == 0 && split)
         miss.reasons = kSplitByCut;
-    if (miss.reasons == 0 || ++report->near_misses > kShownNearMisses)
+    if (miss.reasons == 0 || ++*near_misses > kShownNearMisses)
         return;
     line_begin(g_shown, walk.line);
     line_add("near miss (");
@@ -143,7 +150,7 @@ static void note_near_miss(Report *report, const PieceWalk &walk)
     line_add(")");
     if (line_room() >= kLeastQuote) {
         line_add(": \"");
-        line_add_bytes(walk.piece, walk.length - (line_ends ? 1 : 0), line_room() - 1);
+        line_add_bytes(walk.piece, text_length, line_room() - 1);
         line_add("\"");
     }
     line_write();
@@ -204,12 +211,12 @@ static void report_no_marker(PieceWalk *walk, bool piece_lost, const ProbeRun &r
     if (piece_lost || (walk->failed && run.read_error)) {
         if (!run.read_error)
             g_reason[0] = '\0';
-        say(piece_lost ? walk->line : 0, "a read failed: " WHY_BYTES, 0, g_reason);
+        say_text(piece_lost ? walk->line : 0, "a read failed: " WHY_BYTES, g_reason);
         say(0, "no marker line before the failure: " VERDICT_NO);
         return;
     }
     if (walk->failed) {
-        say(0, kCannotSayMore, 0, VERDICT_NO);
+        say_text(0, kCannotSayMore, VERDICT_NO);
         return;
     }
     uint32_t lines = walk->line_feeds;
@@ -237,27 +244,27 @@ static void report_pieces(const char *name, const ProbeRun &run)
     }
     PieceWalk *walk = &g_walk;
     if (!walk_open(walk, name)) {
-        say(0, kCannotSayMore, 0, verdict(run.decided));
+        say_text(0, kCannotSayMore, verdict(run.decided));
         return;
     }
-    Report report = {0, {}, 0};
+    uint32_t near_misses = 0;
     bool reached = false;  // the deciding piece, or one the reader lost
     while (walk_next(walk)) {
         reached = walk->pieces > run.pieces ||
                   (run.decided != kNeitherMarker && walk->pieces == run.pieces);
         if (reached)
             break;
-        note_near_miss(&report, *walk);
+        note_near_miss(*walk, &near_misses);
     }
-    if (report.near_misses > kShownNearMisses)
-        say(0, WHY_NUMBER " more near misses", report.near_misses - kShownNearMisses);
+    if (near_misses > kShownNearMisses)
+        say(0, WHY_NUMBER " more near misses", near_misses - kShownNearMisses);
     if (run.decided == kNeitherMarker)
         report_no_marker(walk, reached, run);
     else if (reached && match_marker(walk->piece) == run.decided)
         report_decision(walk, run.decided);
     else
-        say(0, walk->failed ? kCannotSayMore : "changed while it was read: " WHY_TEXT, 0,
-            verdict(run.decided));
+        say_text(0, walk->failed ? kCannotSayMore : "changed while it was read: " WHY_TEXT,
+                 verdict(run.decided));
     walk_close(walk);
 }
 
