@@ -27,7 +27,6 @@ const uint16_t kShownNearMisses = 5;
 // The least room worth quoting a piece's text in.
 const uint16_t kLeastQuote = 12;
 const uint16_t kReasonCapacity = 96;
-const uint16_t kNameCapacity = 260;
 // Of a line's text, as much as the longest marker text.
 const uint16_t kTailCapacity = 24;
 
@@ -37,7 +36,7 @@ const char kCannotSayMore[] = "cannot be read again to say more: " WHY_TEXT;
 // Large buffers are static: the DOS program's stack is small.
 uint8_t g_piece[kPieceCapacity];
 char g_reason[kReasonCapacity];
-char g_shown[kNameCapacity];
+const char *g_shown;  // the name as the lines show it
 PieceWalk g_walk;
 
 uint8_t g_joined[kTailCapacity + kPieceCapacity];  // see ends_cut_line_with_marker
@@ -235,7 +234,7 @@ static void report_no_marker(PieceWalk *walk, bool piece_lost, const ProbeRun &r
 
 static void report_pieces(const char *name, const ProbeRun &run)
 {
-    if (!text_equal(name, g_shown)) {
+    if (g_shown != name) {
         line_begin(g_shown, 0);
         line_add("the file read for ");
         line_add_bytes(reinterpret_cast<const uint8_t *>(name), text_length(name), 24);
@@ -272,7 +271,7 @@ uint8_t explain_status(const char *name)
 {
     ProbeRun run;
     uint8_t status = run_probe(name, &run);
-    why_system::name_opened(name, g_shown, kNameCapacity);
+    g_shown = why_system::name_opened(name);
     if (!run.opened)
         report_open_failure(name);
     else

@@ -34,9 +34,9 @@ void write_line(Stream stream, const char *text, uint16_t length)
     write_bytes(stream, "\r\n", 2);
 }
 
-void name_opened(const char *name, char *found, uint16_t capacity)
+const char *name_opened(const char *name)
 {
-    copy_text(name, found, capacity);  // DOS itself ignores letter case
+    return name;  // DOS itself ignores letter case
 }
 
 // A DOS function of int 21h on name: the carry flag, AX and CX after it.
