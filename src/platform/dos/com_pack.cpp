@@ -1,12 +1,13 @@
 // com_pack: packs a .COM image for the unpacking stub of unpack.S. A host
 // tool of the DOS sub-build.
 //
-//   com_pack IMAGE PACKED
+//   com_pack IMAGE STREAM CONSTANTS
 //
-// PACKED: the image's size (a 16-bit word, low byte first), where the
-// stream must end (the same, counted from 100h) so that the decoder, which
-// writes the image from 100h upwards, never overwrites a byte it has still
-// to read, then the stream. The stream is a sequence of tokens; bits are read from bytes of
+// STREAM: the packed image. CONSTANTS: what the stub needs to know of it,
+// as assembler lines: image_size, and stream_top, where the stream must
+// end (counted from 100h, as the image) so that the decoder, which writes
+// the image from 100h upwards, never overwrites a byte it has still to
+// read. The stream is a sequence of tokens; bits are read from bytes of
 // their own, highest first, and the other bytes of the stream (literals,
 // offsets' low bytes) lie between them where the decoder needs them:
 //   literals:   gamma(n), n bytes; then a bit: 0 a match at the last
@@ -322,10 +323,19 @@ std::vector<uint8_t> unpack(const std::vector<uint8_t> &in, size_t size, size_t 
 
 }  // namespace
 
+static bool write_file(const char *path, const void *bytes, size_t size)
+{
+    std::FILE *out = std::fopen(path, "wb");
+    if (out && std::fwrite(bytes, 1, size, out) == size && std::fclose(out) == 0)
+        return true;
+    std::perror(path);
+    return false;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: com_pack IMAGE PACKED\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: com_pack IMAGE STREAM CONSTANTS\n");
         return 2;
     }
     std::FILE *in = std::fopen(argv[1], "rb");
@@ -358,15 +368,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "com_pack: %s is too large for a .COM\n", argv[1]);
         return 1;
     }
-    const uint8_t header[] = {
-        static_cast<uint8_t>(image.size()), static_cast<uint8_t>(image.size() >> 8),
-        static_cast<uint8_t>(top), static_cast<uint8_t>(top >> 8)};
-    packed.insert(packed.begin(), header, header + sizeof header);
-    std::FILE *out = std::fopen(argv[2], "wb");
-    if (!out || std::fwrite(packed.data(), 1, packed.size(), out) != packed.size() ||
-        std::fclose(out) != 0) {
-        std::perror(argv[2]);
-        return 1;
-    }
-    return 0;
+    char constants[80];
+    int length = std::snprintf(constants, sizeof constants,
+                               ".set image_size, %zu\n.set stream_top, %zu\n", image.size(), top);
+    return write_file(argv[2], packed.data(), packed.size()) &&
+                   write_file(argv[3], constants, static_cast<size_t>(length))
+               ? 0
+               : 1;
 }

@@ -1,20 +1,23 @@
-/* A packed .COM: this stub, the image packed by com_pack (its header, then
- * its stream), then the decoder. The stub moves the stream and the decoder
- * up, so that the stream ends where the decoder, writing the image from
- * 100h upwards, never overtakes what it has still to read; the decoder
- * then jumps to the image's own start-up, which runs its CPU test as if
- * DOS had loaded it. All of it is 8086 code, and it writes nothing outside
- * the memory block DOS gave: in a block too small to unpack in, it ends
- * the program at once with errorlevel 0, as the start-up does.
- * PACKED_IMAGE names com_pack's output. */
+/* A packed .COM: this stub, the image packed by com_pack, then the
+ * decoder. The stub moves the stream and the decoder up, so that the stream
+ * ends where the decoder, writing the image from 100h upwards, never
+ * overtakes what it has still to read; the decoder then jumps to the
+ * image's own start-up, which runs its CPU test as if DOS had loaded it.
+ * All of it is 8086 code, and it writes nothing outside the memory block
+ * DOS gave: in a block too small to unpack in, it ends the program at once
+ * with errorlevel 0, as the start-up does. PACKED_STREAM and
+ * PACKED_CONSTANTS name com_pack's outputs. */
+#include PACKED_CONSTANTS
     .code16
     .section .text.start, "ax"
     .globl _start
 
 /* Room kept below the stack pointer while unpacking, for interrupts. */
     .set    stack_room, 256
-    .set    stream_size, decoder - stream
-    .set    decoder_size, decoder_end - decoder
+    .set    image_end, 0x100 + image_size
+    .set    moved_stream, 0x100 + stream_top - (decoder - stream)
+    .set    moved_decoder, 0x100 + stream_top
+    .set    moved_end, moved_decoder + (decoder_end - decoder)
 
 _start:
     /* The stack to the top of a block under 64 KiB, as the start-up does:
@@ -28,38 +31,27 @@ _start:
     movb    $4, %cl
     shlw    %cl, %ax
     movw    %ax, %sp
-1:
-    movw    stream_top, %ax     /* where the stream ends, from 100h */
-    addw    $0x100 + decoder_size + stack_room + 15, %ax
-    movb    $4, %cl
-    shrw    %cl, %ax
-    cmpw    %ax, %dx
+    cmpw    $moved_end + stack_room, %ax
     jb      refuse
+1:
     /* The stream and the decoder up, the last byte first: they overlap
      * their new place. */
-    movw    stream_top, %di
-    addw    $0x100 + decoder_size - 1, %di
+    movw    $moved_end - 1, %di
     movw    $decoder_end - 1, %si
     movw    $decoder_end - stream, %cx
     std
     rep movsb
     cld
-    incw    %di                 /* the stream's first byte */
-    movw    %di, %si
-    leaw    stream_size(%si), %ax
-    movw    image_size, %bx
-    addw    $0x100, %bx         /* the image's end */
+    movw    $moved_stream, %si
+    movw    $image_end, %bx
+    movw    $moved_decoder, %ax
     jmp     *%ax
 refuse:
     movw    $0x4c00, %ax
     int     $0x21
 
-image_size:
-    .incbin PACKED_IMAGE, 0, 2
-stream_top:
-    .incbin PACKED_IMAGE, 2, 2
 stream:
-    .incbin PACKED_IMAGE, 4
+    .incbin PACKED_STREAM
 
 /* Position-independent: it runs where the stub moved it. SI: the stream,
  * DI: the image, BX: the image's end, BP: the last offset, DL: the bits
@@ -67,6 +59,7 @@ stream:
     .globl decoder
 decoder:
     movw    $0x100, %di
+    pushw   %di                 /* where the last ret goes: the start-up */
     movw    $1, %bp
     movb    $0x80, %dl
 literals:
@@ -108,12 +101,10 @@ unpacked:
     jne     2f
     subw    %ax, 2(%si)
     sbbw    $0, 4(%si)
-    movw    %ax, %si
-    jmp     1b
+    leaw    5(%si), %si
 2:  incw    %si
     jmp     1b
-3:  movw    $0x100, %ax
-    jmp     *%ax
+3:  ret                         /* to 100h */
 
 /* CX: an Elias-gamma number, its bits each after a 1, ended by a 0. */
 gamma:
