@@ -122,12 +122,12 @@ NearMiss classify_with_zero_bytes(const uint8_t *piece, unsigned length, bool li
             kept[count++] = piece[i];
     }
     kept[count] = 0;
-    if (count == length)
-        return classify_piece(piece, length, line_start);
-    // Positions in kept no longer point into the piece: no version shown.
+    // Without zero bytes, kept is the piece itself: positions in it hold.
     NearMiss miss = classify_piece(kept, count, line_start);
-    if (miss.reasons == 0 && (!line_start || match_marker(kept) == kNeitherMarker))
+    if (count == length ||
+        (miss.reasons == 0 && (!line_start || match_marker(kept) == kNeitherMarker)))
         return miss;
+    // Positions in kept no longer point into the piece: no version shown.
     miss.reasons = (miss.reasons & ~kOtherVersion) | kZeroByte;
     return miss;
 }

@@ -58,6 +58,7 @@ static const char kDosErrors[] =
     "\x15" "drive not ready\0" "\x1e" "read fault\0" "\x1f" "general failure\0"
     "\x20" "sharing violation\0";
 
+// reason: capacity bytes, at least 16 ("DOS error " and five digits).
 static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
 {
     for (const char *error = kDosErrors; *error != '\0'; error += text_length(error) + 1) {
@@ -66,17 +67,17 @@ static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
             return;
         }
     }
-    copy_text("DOS error ", reason, capacity);
-    unsigned at = 10;
-    char digits[5];
-    unsigned count = 0;
+    // The digits written backwards from the end of the room, then moved down.
+    char *at = reason + 15;
+    *at = '\0';
+    unsigned number = code;
     do {
-        digits[count++] = static_cast<char>('0' + code % 10);
-        code /= 10;
-    } while (code != 0);
-    while (count > 0 && at + 1 < capacity)
-        reason[at++] = digits[--count];
-    reason[at] = '\0';
+        *--at = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    copy_text(at, reason + 10, 6);
+    for (unsigned i = 0; i < 10; i++)
+        reason[i] = "DOS error "[i];
 }
 
 OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
