@@ -5,7 +5,6 @@
 
 namespace verprobe {
 
-static const char kVersionWords[] = "Velkorand Version ";
 // A longer version number is shortened: the line needs the room.
 const uint16_t kVersionColumns = 12;
 
@@ -21,12 +20,9 @@ static bool blank(uint8_t byte)
 
 enum Likeness : uint8_t { kUnlike, kSame, kSameButCase };
 
-// bytes [0, length) against text (the first wanted_length bytes of it).
-static Likeness compare(const uint8_t *bytes, unsigned length, const char *text,
-                        unsigned wanted_length)
+// bytes against the first length bytes of text.
+static Likeness compare(const uint8_t *bytes, const char *text, unsigned length)
 {
-    if (length != wanted_length)
-        return kUnlike;
     Likeness likeness = kSame;
     for (unsigned i = 0; i < length; i++) {
         uint8_t wanted = static_cast<uint8_t>(text[i]);
@@ -55,7 +51,7 @@ bool ends_with_marker_text(const uint8_t *bytes, unsigned length)
 {
     for (const char *marker : kMarkers) {
         unsigned n = marker_length(marker);
-        if (length >= n && compare(bytes + length - n, n, marker, n) == kSame)
+        if (length >= n && compare(bytes + length - n, marker, n) == kSame)
             return true;
     }
     return false;
@@ -80,34 +76,33 @@ NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
     bool data_end = !line_end && length < kPieceCapacity - 1;
     uint16_t around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
                       (end < stop ? kBlankAfter : 0);
+    unsigned before = start > 0 ? kBlankBefore : 0;
     const uint8_t *text = piece + start;
     unsigned span = end - start;
     for (const char *marker : kMarkers) {
+        // The text ends with the marker's: no reason at all if it is the marker.
         unsigned n = marker_length(marker);
-        Likeness whole = compare(text, span, marker, n);
-        if (whole != kUnlike) {
-            miss.reasons = around | (start > 0 ? kBlankBefore : 0) | case_reason(whole);
-            return miss;  // no reason at all: the marker itself
-        }
-        if (span > n) {
-            Likeness tail = compare(text + span - n, n, marker, n);
-            if (tail != kUnlike) {
-                miss.reasons = around | kTextBefore | case_reason(tail);
-                return miss;
-            }
+        if (span < n)
+            continue;
+        Likeness tail = compare(text + span - n, marker, n);
+        if (tail != kUnlike) {
+            unsigned placed = span > n ? static_cast<unsigned>(kTextBefore) : before;
+            miss.reasons = around | placed | case_reason(tail);
+            return miss;
         }
     }
-    unsigned words = text_length(kVersionWords);
+    // "Velkorand Version ": the version line but for its number.
+    unsigned words = marker_length(kVersionLine) - 3;
     if (span <= words)
         return miss;
-    Likeness prefix = compare(text, words, kVersionWords, words);
+    Likeness prefix = compare(text, kVersionLine, words);
     if (prefix == kUnlike)
         return miss;
     for (unsigned i = words; i < span; i++) {
         if (!version_number(text[i]))
             return miss;
     }
-    miss.reasons = around | (start > 0 ? kBlankBefore : 0) | case_reason(prefix) | kOtherVersion;
+    miss.reasons = around | before | case_reason(prefix) | kOtherVersion;
     miss.version_start = start + words;
     miss.version_length = span - words;
     return miss;
