@@ -6,11 +6,11 @@ namespace verprobe {
 const uint16_t kNameColumns = 24;
 
 static char g_text[kReportColumns];
-static uint16_t g_length;
+static unsigned g_length;
 
-uint16_t text_length(const char *text)
+unsigned text_length(const char *text)
 {
-    uint16_t length = 0;
+    unsigned length = 0;
     while (text[length] != '\0')
         length++;
     return length;
@@ -25,7 +25,7 @@ bool text_equal(const char *a, const char *b)
     return false;
 }
 
-uint16_t line_room()
+unsigned line_room()
 {
     return kReportColumns - g_length;
 }
@@ -45,7 +45,7 @@ void line_add(const char *text)
 void line_add_number(uint32_t number)
 {
     char digits[10];
-    uint16_t count = 0;
+    unsigned count = 0;
     do {
         digits[count++] = static_cast<char>('0' + number % 10);
         number /= 10;
@@ -96,7 +96,7 @@ static void add_shown(uint8_t byte)
     add_char(kHex[byte & 15]);
 }
 
-void line_add_bytes(const uint8_t *bytes, uint16_t length, uint16_t columns)
+void line_add_bytes(const uint8_t *bytes, unsigned length, unsigned columns)
 {
     unsigned width = 0;
     for (unsigned i = 0; i < length; i++)

@@ -30,14 +30,14 @@ void line_add_number(uint32_t number);
 void line_add_format(const char *format, uint32_t number, const char *text);
 
 // Bytes shown escaped, shortened in the middle to at most columns.
-void line_add_bytes(const uint8_t *bytes, uint16_t length, uint16_t columns);
+void line_add_bytes(const uint8_t *bytes, unsigned length, unsigned columns);
 
 // Columns still free.
-uint16_t line_room();
+unsigned line_room();
 
 void line_write(why_system::Stream stream = why_system::kStandardOutput);
 
-uint16_t text_length(const char *text);
+unsigned text_length(const char *text);
 bool text_equal(const char *a, const char *b);
 
 }  // namespace verprobe
