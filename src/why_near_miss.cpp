@@ -74,7 +74,7 @@ NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
         end--;
     // A piece without its line feed is the data's last, or a cut one.
     bool data_end = !line_end && length < kPieceCapacity - 1;
-    uint16_t around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
+    unsigned around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
                       (end < stop ? kBlankAfter : 0);
     unsigned before = start > 0 ? kBlankBefore : 0;
     const uint8_t *text = piece + start;

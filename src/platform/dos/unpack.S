@@ -54,14 +54,14 @@ stream:
     .incbin PACKED_STREAM
 
 /* Position-independent: it runs where the stub moved it. SI: the stream,
- * DI: the image, BX: the image's end, BP: the last offset, DL: the bits
+ * DI: the image, BX: the image's end, BP: the last offset, AL: the bits
  * not yet used, with a 1 below them (80h: none left). */
     .globl decoder
 decoder:
     movw    $0x100, %di
     pushw   %di                 /* where the last ret goes: the start-up */
     movw    $1, %bp
-    movb    $0x80, %dl
+    movb    $0x80, %al
 literals:
     call    gamma
     rep movsb
@@ -118,11 +118,10 @@ gamma:
 
 /* The carry: the next bit of the stream. */
 next_bit:
-    addb    %dl, %dl
+    addb    %al, %al
     jnz     1f
-    movb    (%si), %dl
-    incw    %si
-    adcb    %dl, %dl
+    lodsb
+    adcb    %al, %al
 1:  ret
 decoder_end:
 

@@ -83,19 +83,18 @@ static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
 OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
 {
     uint16_t ax, attributes;
+    OpenFailure failure = kOpenRefused;
     if (!call_on_name(0x4300, name, &ax, &attributes)) {  // get the attributes
-        describe_dos_error(ax, reason, capacity);
-        return ax == 2 || ax == 3 ? kNoSuchFile : kOpenRefused;
-    }
-    if (attributes & 0x10)
+        if (ax == 2 || ax == 3)
+            failure = kNoSuchFile;
+    } else if (attributes & 0x10) {
         return kDirectory;
-    uint16_t unused;
-    if (!call_on_name(0x3D00, name, &ax, &unused)) {  // open, as the probe does
-        describe_dos_error(ax, reason, capacity);
-        return kOpenRefused;
+    } else if (call_on_name(0x3D00, name, &ax, &attributes)) {  // open, as the probe does
+        asm volatile("int $0x21" : "=a"(ax) : "a"(0x3E00), "b"(ax) : "memory", "cc");
+        return kNoMemory;  // it opens: the reader's buffer was what failed
     }
-    asm volatile("int $0x21" : "=a"(ax) : "a"(0x3E00), "b"(ax) : "memory", "cc");
-    return kNoMemory;  // it opens: the reader's buffer was what failed
+    describe_dos_error(ax, reason, capacity);
+    return failure;
 }
 
 void forget_error()
