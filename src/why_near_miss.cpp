@@ -8,9 +8,9 @@ namespace verprobe {
 // A longer version number is shortened: the line needs the room.
 const uint16_t kVersionColumns = 12;
 
-static uint8_t fold(uint8_t byte)
+static unsigned fold(unsigned byte)
 {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+    return byte - 'A' < 26 ? byte + ('a' - 'A') : byte;
 }
 
 static bool blank(uint8_t byte)

@@ -247,10 +247,11 @@ static void report_pieces(const char *name, const ProbeRun &run)
         return;
     }
     uint32_t near_misses = 0;
-    bool reached = false;  // the deciding piece, or one the reader lost
+    // The pieces before the deciding one, or before one the reader lost.
+    uint32_t before = run.pieces - (run.decided != kNeitherMarker ? 1 : 0);
+    bool reached = false;
     while (walk_next(walk)) {
-        reached = walk->pieces > run.pieces ||
-                  (run.decided != kNeitherMarker && walk->pieces == run.pieces);
+        reached = walk->pieces > before;
         if (reached)
             break;
         note_near_miss(*walk, &near_misses);
