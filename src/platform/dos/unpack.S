@@ -32,7 +32,10 @@ _start:
     shlw    %cl, %ax
     movw    %ax, %sp
     cmpw    $moved_end + stack_room, %ax
-    jb      refuse
+    jae     1f
+refuse:
+    movw    $0x4c00, %ax
+    int     $0x21
 1:
     /* The stream and the decoder up, the last byte first: they overlap
      * their new place. */
@@ -45,10 +48,8 @@ _start:
     movw    $moved_stream, %si
     movw    $image_end, %bx
     movw    $moved_decoder, %ax
-    jmp     *%ax
-refuse:
-    movw    $0x4c00, %ax
-    int     $0x21
+    pushw   %ax
+    ret                         /* to the moved decoder */
 
 stream:
     .incbin PACKED_STREAM
