@@ -27,12 +27,14 @@ struct Instruction {
     std::string text;  // mnemonic and operands, as objdump prints them
 };
 
-// The whole image as 8086 code, by address (the image is loaded at 100h).
-std::map<unsigned, Instruction> disassemble_8086(const std::string &com)
+// The image as 8086 code from start on, by address (the image is loaded
+// at 100h).
+std::map<unsigned, Instruction> disassemble_8086(const std::string &com, unsigned start = 0x100)
 {
     std::map<unsigned, Instruction> code;
     std::istringstream lines(command_output(
-        "'" OBJDUMP "' -D -b binary -m i8086 --adjust-vma=0x100 --insn-width=16 '" + com + "'"));
+        "'" OBJDUMP "' -D -b binary -m i8086 --adjust-vma=0x100 --insn-width=16 --start-address=" +
+        std::to_string(start) + " '" + com + "'"));
     for (std::string line; std::getline(lines, line);) {
         // "   116:\t9c                   \tpushf"
         size_t colon = line.find(":\t");
@@ -192,6 +194,9 @@ TEST(DosStartUp, VpwhyUnpacksWithOnly8086Code)
     ASSERT_GT(decoder, 0x100) << "no symbol decoder in " VPWHY_STUB_ELF;
     std::map<unsigned, Instruction> code = disassemble_8086(VPWHY_COM);
     ASSERT_FALSE(code.empty()) << "objdump gave nothing";
+    // Decoded from its own start: the packed data before it is no code.
+    for (const auto &insn : disassemble_8086(VPWHY_COM, static_cast<unsigned>(decoder)))
+        code[insn.first] = insn.second;
 
     Walk walk = walk_from_entry(code, 0, {0x100, static_cast<unsigned>(decoder)});
     for (const std::string &fault : walk.faults)

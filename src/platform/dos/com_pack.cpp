@@ -8,12 +8,12 @@
 // end (counted from 100h, as the image) so that the decoder, which writes
 // the image from 100h upwards, never overwrites a byte it has still to
 // read. The stream is a sequence of tokens; bits are read from bytes of
-// their own, highest first, and the other bytes of the stream (literals,
-// offsets' low bytes) lie between them where the decoder needs them:
+// their own, highest first, and the literal bytes lie between them where
+// the decoder needs them:
 //   literals:   gamma(n), n bytes; then a bit: 0 a match at the last
 //               offset, 1 a match at a new offset
 //   last offset: gamma(n), n bytes copied; then a bit: 0 literals, 1 new
-//   new offset: gamma(high + 1), a byte low, offset = high * 256 + low + 1;
+//   new offset: gamma(high + 1), 7 bits low, offset = high * 128 + low + 1;
 //               gamma(n - 1), n bytes copied; then a bit: 0 literals, 1 new
 // gamma(v), v >= 1: for each bit of v after its leading 1, a 1 and that
 // bit; then a 0. The stream starts with literals; the last offset starts
@@ -39,9 +39,12 @@ int gamma_bits(uint32_t value)
     return bits;
 }
 
+// An offset's bits below its Elias-gamma part.
+const int kLowBits = 7;
+
 int offset_bits(uint32_t offset)
 {
-    return gamma_bits(((offset - 1) >> 8) + 1) + 8;
+    return gamma_bits(((offset - 1) >> kLowBits) + 1) + kLowBits;
 }
 
 enum Kind : uint8_t { kStart, kLiterals, kLastOffset, kNewOffset };
@@ -227,8 +230,9 @@ std::vector<uint8_t> pack(const std::vector<uint8_t> &data)
         first = false;
         if (node.kind == kNewOffset) {
             uint32_t offset = node.offset - 1;
-            writer.gamma((offset >> 8) + 1);
-            writer.byte(static_cast<uint8_t>(offset));
+            writer.gamma((offset >> kLowBits) + 1);
+            for (int k = kLowBits - 1; k >= 0; k--)
+                writer.bit((offset >> k) & 1);
             writer.gamma(n - 1);
         } else {
             writer.gamma(n);
@@ -309,7 +313,10 @@ std::vector<uint8_t> unpack(const std::vector<uint8_t> &in, size_t size, size_t 
         } else if (next == kLastOffset) {
             copied = copy(offset, gamma());
         } else {
-            offset = (gamma() - 1) * 256 + byte() + 1;
+            offset = gamma() - 1;
+            for (int k = 0; k < kLowBits; k++)
+                offset = offset * 2 + bit();
+            offset++;
             copied = copy(offset, gamma() + 1);
         }
         if (!copied)

@@ -82,11 +82,13 @@ copy:
     call    next_bit
     jnc     literals
 new_offset:
-    call    gamma               /* the offset's high byte, plus 1 */
+    call    gamma               /* the offset's high part, plus 1 */
     decw    %cx
-    movb    %cl, %ch
-    movb    (%si), %cl
-    incw    %si
+    movb    $7, %dl             /* then its 7 low bits */
+1:  call    next_bit
+    adcw    %cx, %cx
+    decb    %dl
+    jnz     1b
     incw    %cx
     movw    %cx, %bp
     call    gamma               /* the length, less 1 */
