@@ -5,13 +5,12 @@
 
 namespace verprobe {
 
-static const char kVersionWords[] = "Velkorand Version ";
 // A longer version number is shortened: the line needs the room.
 const uint16_t kVersionColumns = 12;
 
-static uint8_t fold(uint8_t byte)
+static unsigned fold(unsigned byte)
 {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+    return byte - 'A' < 26 ? byte + ('a' - 'A') : byte;
 }
 
 static bool blank(uint8_t byte)
@@ -21,14 +20,11 @@ static bool blank(uint8_t byte)
 
 enum Likeness : uint8_t { kUnlike, kSame, kSameButCase };
 
-// bytes [0, length) against text (the first wanted_length bytes of it).
-static Likeness compare(const uint8_t *bytes, uint16_t length, const char *text,
-                        uint16_t wanted_length)
+// bytes against the first length bytes of text.
+static Likeness compare(const uint8_t *bytes, const char *text, unsigned length)
 {
-    if (length != wanted_length)
-        return kUnlike;
     Likeness likeness = kSame;
-    for (uint16_t i = 0; i < length; i++) {
+    for (unsigned i = 0; i < length; i++) {
         uint8_t wanted = static_cast<uint8_t>(text[i]);
         if (bytes[i] == wanted)
             continue;
@@ -39,23 +35,23 @@ static Likeness compare(const uint8_t *bytes, uint16_t length, const char *text,
     return likeness;
 }
 
-static uint16_t case_reason(Likeness likeness)
+static unsigned case_reason(Likeness likeness)
 {
     return likeness == kSameButCase ? kLetterCase : 0;
 }
 
 // The marker texts without their line feeds.
 static const char *const kMarkers[] = {kVersionLine, kStopLine};
-static uint16_t marker_length(const char *marker)
+static unsigned marker_length(const char *marker)
 {
     return text_length(marker) - 1;
 }
 
-bool ends_with_marker_text(const uint8_t *bytes, uint16_t length)
+bool ends_with_marker_text(const uint8_t *bytes, unsigned length)
 {
     for (const char *marker : kMarkers) {
-        uint16_t n = marker_length(marker);
-        if (length >= n && compare(bytes + length - n, n, marker, n) == kSame)
+        unsigned n = marker_length(marker);
+        if (length >= n && compare(bytes + length - n, marker, n) == kSame)
             return true;
     }
     return false;
@@ -66,102 +62,91 @@ static bool version_number(uint8_t byte)
     return (byte >= '0' && byte <= '9') || byte == '.';
 }
 
-NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start)
+NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
 {
     NearMiss miss = {0, 0, 0};
     bool line_end = length > 0 && piece[length - 1] == '\n';
-    uint16_t start = 0, stop = length - (line_end ? 1 : 0);
+    unsigned start = 0, stop = length - (line_end ? 1 : 0);
     while (start < stop && blank(piece[start]))
         start++;
-    uint16_t end = stop;
+    unsigned end = stop;
     while (end > start && blank(piece[end - 1]))
         end--;
     // A piece without its line feed is the data's last, or a cut one.
     bool data_end = !line_end && length < kPieceCapacity - 1;
-    uint16_t around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
+    unsigned around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
                       (end < stop ? kBlankAfter : 0);
+    unsigned before = start > 0 ? kBlankBefore : 0;
     const uint8_t *text = piece + start;
-    uint16_t span = end - start;
+    unsigned span = end - start;
     for (const char *marker : kMarkers) {
-        uint16_t n = marker_length(marker);
-        Likeness whole = compare(text, span, marker, n);
-        if (whole != kUnlike) {
-            miss.reasons = around | (start > 0 ? kBlankBefore : 0) | case_reason(whole);
-            return miss;  // no reason at all: the marker itself
-        }
-        if (span > n) {
-            Likeness tail = compare(text + span - n, n, marker, n);
-            if (tail != kUnlike) {
-                miss.reasons = around | kTextBefore | case_reason(tail);
-                return miss;
-            }
+        // The text ends with the marker's: no reason at all if it is the marker.
+        unsigned n = marker_length(marker);
+        if (span < n)
+            continue;
+        Likeness tail = compare(text + span - n, marker, n);
+        if (tail != kUnlike) {
+            unsigned placed = span > n ? static_cast<unsigned>(kTextBefore) : before;
+            miss.reasons = around | placed | case_reason(tail);
+            return miss;
         }
     }
-    uint16_t words = text_length(kVersionWords);
+    // "Velkorand Version ": the version line but for its number.
+    unsigned words = marker_length(kVersionLine) - 3;
     if (span <= words)
         return miss;
-    Likeness prefix = compare(text, words, kVersionWords, words);
+    Likeness prefix = compare(text, kVersionLine, words);
     if (prefix == kUnlike)
         return miss;
-    for (uint16_t i = words; i < span; i++) {
+    for (unsigned i = words; i < span; i++) {
         if (!version_number(text[i]))
             return miss;
     }
-    miss.reasons = around | (start > 0 ? kBlankBefore : 0) | case_reason(prefix) | kOtherVersion;
+    miss.reasons = around | before | case_reason(prefix) | kOtherVersion;
     miss.version_start = start + words;
     miss.version_length = span - words;
     return miss;
 }
 
-NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool line_start)
+NearMiss classify_with_zero_bytes(const uint8_t *piece, unsigned length, bool line_start)
 {
     static uint8_t kept[kPieceCapacity];
-    uint16_t count = 0;
-    for (uint16_t i = 0; i < length; i++) {
+    unsigned count = 0;
+    for (unsigned i = 0; i < length; i++) {
         if (piece[i] != 0)
             kept[count++] = piece[i];
     }
     kept[count] = 0;
-    if (count == length)
-        return classify_piece(piece, length, line_start);
-    // Positions in kept no longer point into the piece: no version shown.
+    // Without zero bytes, kept is the piece itself: positions in it hold.
     NearMiss miss = classify_piece(kept, count, line_start);
-    if (miss.reasons == 0 && (!line_start || match_marker(kept) == kNeitherMarker))
+    if (count == length ||
+        (miss.reasons == 0 && (!line_start || match_marker(kept) == kNeitherMarker)))
         return miss;
+    // Positions in kept no longer point into the piece: no version shown.
     miss.reasons = (miss.reasons & ~kOtherVersion) | kZeroByte;
     return miss;
 }
 
-static void append(char *text, uint16_t capacity, uint16_t *length, const char *words)
-{
-    while (*words != '\0' && *length + 1 < capacity)
-        text[(*length)++] = *words++;
-    text[*length] = '\0';
-}
-
-void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
-                      uint16_t capacity)
+void line_add_reasons(const NearMiss &miss, const uint8_t *piece)
 {
     static const char *const kWords[] = {
         "letter case", "blank before", "blank after", "no line end",
         "after a cut", "version ", "text before", "split by a cut", "zero byte",
     };
-    uint16_t length = 0;
-    text[0] = '\0';
-    for (uint16_t bit = 0; bit < sizeof kWords / sizeof kWords[0]; bit++) {
+    const char *separator = "";
+    for (unsigned bit = 0; bit < sizeof kWords / sizeof kWords[0]; bit++) {
         if ((miss.reasons & (1u << bit)) == 0)
             continue;
-        if (length > 0)
-            append(text, capacity, &length, ", ");
-        append(text, capacity, &length, kWords[bit]);
+        line_add(separator);
+        line_add(kWords[bit]);
+        separator = ", ";
         if ((1u << bit) == kOtherVersion) {
-            uint16_t shown = miss.version_length > kVersionColumns ? kVersionColumns - 3
-                                                                   : miss.version_length;
-            for (uint16_t i = 0; i < shown && length + 1 < capacity; i++)
-                text[length++] = static_cast<char>(piece[miss.version_start + i]);
-            text[length] = '\0';
-            if (shown < miss.version_length)
-                append(text, capacity, &length, "...");
+            bool shortened = miss.version_length > kVersionColumns;
+            line_add_bytes(piece + miss.version_start,
+                           shortened ? kVersionColumns - 3 : miss.version_length,
+                           kReportColumns);
+            if (shortened)
+                line_add("...");
         }
     }
 }

@@ -26,18 +26,17 @@ struct NearMiss {
 
 // piece holds length bytes (a zero byte among them is data); line_start
 // tells whether it begins its line.
-NearMiss classify_piece(const uint8_t *piece, uint16_t length, bool line_start);
+NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start);
 
 // As classify_piece, and also a piece that would be a marker, or a near
 // miss, but for the zero bytes in it.
-NearMiss classify_with_zero_bytes(const uint8_t *piece, uint16_t length, bool line_start);
+NearMiss classify_with_zero_bytes(const uint8_t *piece, unsigned length, bool line_start);
 
 // Whether bytes [0, length) end with a marker's text (not its line feed).
-bool ends_with_marker_text(const uint8_t *bytes, uint16_t length);
+bool ends_with_marker_text(const uint8_t *bytes, unsigned length);
 
-// The reasons in words, joined by ", ", into text (capacity bytes).
-void describe_reasons(const NearMiss &miss, const uint8_t *piece, char *text,
-                      uint16_t capacity);
+// The reasons in words, joined by ", ", added to the report's line.
+void line_add_reasons(const NearMiss &miss, const uint8_t *piece);
 
 }  // namespace verprobe
 

@@ -27,28 +27,19 @@ const uint16_t kShownNearMisses = 5;
 // The least room worth quoting a piece's text in.
 const uint16_t kLeastQuote = 12;
 const uint16_t kReasonCapacity = 96;
-const uint16_t kNameCapacity = 260;
 // Of a line's text, as much as the longest marker text.
 const uint16_t kTailCapacity = 24;
 
-const char kVerdictYes[] = "version 1.4 (status 1)";
-const char kVerdictNo[] = "not version 1.4 (status 0)";
 // The second reading failed: the status stands, the details are missing.
-const char kCannotSayMore[] = "cannot be read again to say more: ";
+const char kCannotSayMore[] = "cannot be read again to say more: " WHY_TEXT;
 
 // Large buffers are static: the DOS program's stack is small.
 uint8_t g_piece[kPieceCapacity];
 char g_reason[kReasonCapacity];
-char g_shown[kNameCapacity];
+const char *g_shown;  // the name as the lines show it
 PieceWalk g_walk;
 
-// What the report needs while the second reading goes on.
-struct Report {
-    const char *shown;  // the name as the lines show it
-    uint32_t near_misses;
-    uint8_t tail[kTailCapacity];  // the end of the current line's text
-    uint16_t tail_length;
-};
+uint8_t g_joined[kTailCapacity + kPieceCapacity];  // see ends_cut_line_with_marker
 
 }  // namespace
 
@@ -78,228 +69,202 @@ static uint8_t run_probe(const char *name, ProbeRun *run)
     return run->decided == kVersionMarker;
 }
 
-static void say(const char *name, uint32_t line_number, const char *first,
-                const char *second = "")
+// One line of the report: the name shown, the line number (0: none), then
+// format with number or text in place of its marks (why_text.h).
+static void say_line(uint32_t line_number, const char *format, uint32_t number,
+                     const char *text)
 {
-    ReportLine line;
-    line_begin(&line, name, line_number);
-    line_add(&line, first);
-    line_add(&line, second);
-    line_write(&line);
+    line_begin(g_shown, line_number);
+    line_add_format(format, number, text);
+    line_write();
 }
 
-// A text from the system, shortened to fit the line.
-static void say_with_reason(const char *name, uint32_t line_number, const char *what)
+static void say(uint32_t line_number, const char *format, uint32_t number = 0)
 {
-    ReportLine line;
-    line_begin(&line, name, line_number);
-    line_add(&line, what);
-    line_add_bytes(&line, reinterpret_cast<const uint8_t *>(g_reason),
-                   text_length(g_reason), line_room(&line));
-    line_write(&line);
+    say_line(line_number, format, number, "");
 }
 
-static void report_open_failure(const char *name, const char *shown)
+static void say_text(uint32_t line_number, const char *format, const char *text)
 {
+    say_line(line_number, format, 0, text);
+}
+
+#define VERDICT_YES "version 1.4 (status 1)"
+#define VERDICT_NO "not version 1.4 (status 0)"
+
+static const char *verdict(MarkerMatch decided)
+{
+    return decided == kVersionMarker ? VERDICT_YES : VERDICT_NO;
+}
+
+static void report_open_failure(const char *name)
+{
+    // By why_system::OpenFailure; a text from the system is followed by the
+    // verdict on a line of its own.
+    static const char *const kFailures[] = {
+        "no such file: " VERDICT_NO,
+        "a directory, not a file: " VERDICT_NO,
+        "not a regular file: " WHY_BYTES,
+        "cannot be opened: " WHY_BYTES,
+        "no memory for the reader's buffer: " VERDICT_NO,
+    };
     why_system::OpenFailure failure =
         why_system::explain_open_failure(name, g_reason, kReasonCapacity);
-    switch (failure) {
-    case why_system::kNoSuchFile:
-        say(shown, 0, "no such file: ", kVerdictNo);
-        return;
-    case why_system::kDirectory:
-        say(shown, 0, "a directory, not a file: ", kVerdictNo);
-        return;
-    case why_system::kNotRegularFile:
-        say_with_reason(shown, 0, "not a regular file: ");
-        break;
-    case why_system::kOpenRefused:
-        say_with_reason(shown, 0, "cannot be opened: ");
-        break;
-    case why_system::kNoMemory:
-        say(shown, 0, "no memory for the reader's buffer: ", kVerdictNo);
-        return;
-    }
-    say(shown, 0, kVerdictNo);
+    say_text(0, kFailures[failure], g_reason);
+    if (failure == why_system::kNotRegularFile || failure == why_system::kOpenRefused)
+        say(0, VERDICT_NO);
 }
 
-// Keeps the last bytes of the current line's text, line feed left out.
-static void follow_line(Report *report, const PieceWalk &walk)
+// Whether the line that this piece ends, cut into pieces, ends with a
+// marker's text. g_joined keeps the last kTailCapacity bytes of the line
+// so far, line feed left out (every piece before the last of a line has
+// kPieceCapacity - 1 bytes: more than that), and takes the piece after them.
+static bool ends_cut_line_with_marker(const PieceWalk &walk, unsigned text_length)
 {
-    if (walk.piece_of_line == 1)
-        report->tail_length = 0;
-    uint16_t length = walk.length - (walk.piece[walk.length - 1] == '\n' ? 1 : 0);
-    for (uint16_t i = length > kTailCapacity ? length - kTailCapacity : 0; i < length; i++) {
-        if (report->tail_length == kTailCapacity) {
-            for (uint16_t j = 1; j < kTailCapacity; j++)
-                report->tail[j - 1] = report->tail[j];
-            report->tail_length--;
-        }
-        report->tail[report->tail_length++] = walk.piece[i];
-    }
+    for (unsigned i = 0; i < text_length; i++)
+        g_joined[kTailCapacity + i] = walk.piece[i];
+    bool ends_line = text_length < walk.length;  // its line feed left out
+    bool found = walk.piece_of_line > 1 && ends_line &&
+                 ends_with_marker_text(g_joined, kTailCapacity + text_length);
+    for (unsigned i = 0; i < kTailCapacity; i++)
+        g_joined[i] = g_joined[text_length + i];
+    return found;
 }
 
-static void note_near_miss(Report *report, const PieceWalk &walk)
+// Counts, and up to kShownNearMisses reports, the pieces before the
+// deciding one that almost equal a marker line.
+static void note_near_miss(const PieceWalk &walk, uint32_t *near_misses)
 {
-    follow_line(report, walk);
-    NearMiss miss = classify_with_zero_bytes(walk.piece, walk.length, walk.piece_of_line == 1);
     bool line_ends = walk.piece[walk.length - 1] == '\n';
-    if (miss.reasons == 0 && line_ends && walk.piece_of_line > 1 &&
-        ends_with_marker_text(report->tail, report->tail_length))
+    unsigned text_length = walk.length - (line_ends ? 1 : 0);
+    bool split = ends_cut_line_with_marker(walk, text_length);
+    NearMiss miss = classify_with_zero_bytes(walk.piece, walk.length, walk.piece_of_line == 1);
+    if (miss.reasons == 0 && split)
         miss.reasons = kSplitByCut;
-    if (miss.reasons == 0 || ++report->near_misses > kShownNearMisses)
+    if (miss.reasons == 0 || ++*near_misses > kShownNearMisses)
         return;
-    describe_reasons(miss, walk.piece, g_reason, kReasonCapacity);
-    ReportLine line;
-    line_begin(&line, report->shown, walk.line);
-    line_add(&line, "near miss (");
-    line_add(&line, g_reason);
-    line_add(&line, ")");
-    if (line_room(&line) >= kLeastQuote) {
-        line_add(&line, ": \"");
-        line_add_bytes(&line, walk.piece, walk.length - (line_ends ? 1 : 0),
-                       line_room(&line) - 1);
-        line_add(&line, "\"");
+    line_begin(g_shown, walk.line);
+    line_add("near miss (");
+    line_add_reasons(miss, walk.piece);
+    line_add(")");
+    if (line_room() >= kLeastQuote) {
+        line_add(": \"");
+        line_add_bytes(walk.piece, text_length, line_room() - 1);
+        line_add("\"");
     }
-    line_write(&line);
+    line_write();
 }
 
-static void report_more_near_misses(const Report &report)
+// The next piece that is a marker line (a version line, where
+// version_only), or kNeitherMarker when none is left.
+static MarkerMatch next_marker(PieceWalk *walk, bool version_only)
 {
-    if (report.near_misses <= kShownNearMisses)
-        return;
-    ReportLine line;
-    line_begin(&line, report.shown, 0);
-    line_add_number(&line, report.near_misses - kShownNearMisses);
-    line_add(&line, " more near misses");
-    line_write(&line);
-}
-
-static void say_at_byte(const char *name, uint32_t line_number, const char *what,
-                        uint32_t offset, const char *after)
-{
-    ReportLine line;
-    line_begin(&line, name, line_number);
-    line_add(&line, what);
-    line_add(&line, " (byte ");
-    line_add_number(&line, offset);
-    line_add(&line, after);
-    line_write(&line);
+    while (walk_next(walk)) {
+        MarkerMatch match = match_marker(walk->piece);
+        if (match == kVersionMarker || (match != kNeitherMarker && !version_only))
+            return match;
+    }
+    return kNeitherMarker;
 }
 
 // The deciding piece: where it lies; after a stop line, the version line
 // that the probe never reached.
-static void report_decision(const Report &report, PieceWalk *walk, MarkerMatch decided)
+static void report_decision(PieceWalk *walk, MarkerMatch decided)
 {
     bool version = decided == kVersionMarker;
-    say_at_byte(report.shown, walk->line, version ? "the version line" : "the stop line",
-                walk->piece_offset, version ? "): version 1.4 (status 1)"
-                                            : "): not version 1.4 (status 0)");
-    if (walk->piece_of_line > 1) {
-        ReportLine line;
-        line_begin(&line, report.shown, walk->line);
-        line_add(&line, "piece ");
-        line_add_number(&line, walk->piece_of_line);
-        line_add(&line, " of its line (lines are read in pieces of 255 bytes)");
-        line_write(&line);
-    }
-    if (version)
-        return;
-    while (walk_next(walk)) {
-        if (match_marker(walk->piece) == kVersionMarker) {
-            say_at_byte(report.shown, walk->line, "a version line after it", walk->piece_offset,
-                        "), never read");
-            return;
-        }
-    }
+    say(walk->line,
+        version ? "the version line (byte " WHY_NUMBER "): " VERDICT_YES
+                : "the stop line (byte " WHY_NUMBER "): " VERDICT_NO,
+        walk->piece_offset);
+    if (walk->piece_of_line > 1)
+        say(walk->line,
+            "piece " WHY_NUMBER " of its line (lines are read in pieces of 255 bytes)",
+            walk->piece_of_line);
+    if (!version && next_marker(walk, true) != kNeitherMarker)
+        say(walk->line, "a version line after it (byte " WHY_NUMBER "), never read",
+            walk->piece_offset);
 }
 
 // The data ended at a Ctrl-Z: is there a marker line behind it?
-static void report_ctrl_z(const Report &report, PieceWalk *walk)
+static void report_ctrl_z(PieceWalk *walk)
 {
-    say_at_byte(report.shown, walk->ctrl_z_line, "the data ends at a Ctrl-Z",
-                walk->ctrl_z_offset, "); nothing after it is read");
+    say(walk->ctrl_z_line,
+        "the data ends at a Ctrl-Z (byte " WHY_NUMBER "); nothing after it is read",
+        walk->ctrl_z_offset);
     walk_behind_ctrl_z(walk);
-    while (walk_next(walk)) {
-        MarkerMatch match = match_marker(walk->piece);
-        if (match != kNeitherMarker) {
-            say_at_byte(report.shown, walk->line,
-                        match == kVersionMarker ? "behind it, the version line"
-                                                : "behind it, the stop line",
-                        walk->piece_offset, "), never read");
-            return;
-        }
-    }
-    if (!walk->failed)
-        say(report.shown, 0, "no marker line behind the Ctrl-Z");
+    MarkerMatch match = next_marker(walk, false);
+    if (match != kNeitherMarker)
+        say(walk->line,
+            match == kVersionMarker ? "behind it, the version line (byte " WHY_NUMBER
+                                      "), never read"
+                                    : "behind it, the stop line (byte " WHY_NUMBER
+                                      "), never read",
+            walk->piece_offset);
+    else if (!walk->failed)
+        say(0, "no marker line behind the Ctrl-Z");
 }
 
 // The pieces ran out: the end of the data, or a failed read.
-static void report_no_marker(const Report &report, PieceWalk *walk, bool piece_lost,
-                             const ProbeRun &run)
+static void report_no_marker(PieceWalk *walk, bool piece_lost, const ProbeRun &run)
 {
     if (piece_lost || (walk->failed && run.read_error)) {
         if (!run.read_error)
             g_reason[0] = '\0';
-        say_with_reason(report.shown, piece_lost ? walk->line : 0, "a read failed: ");
-        say(report.shown, 0, "no marker line before the failure: ", kVerdictNo);
+        say_text(piece_lost ? walk->line : 0, "a read failed: " WHY_BYTES, g_reason);
+        say(0, "no marker line before the failure: " VERDICT_NO);
         return;
     }
     if (walk->failed) {
-        say(report.shown, 0, kCannotSayMore, kVerdictNo);
+        say_text(0, kCannotSayMore, VERDICT_NO);
         return;
     }
     uint32_t lines = walk->line_feeds;
     if (walk->pieces > 0 && walk->piece[walk->length - 1] != '\n')
         lines++;
     if (walk->ctrl_z_met)
-        report_ctrl_z(report, walk);
-    if (walk->pieces == 0) {
-        say(report.shown, 0, "no data: ", kVerdictNo);
-        return;
-    }
-    ReportLine line;
-    line_begin(&line, report.shown, 0);
-    line_add(&line, "neither marker line in ");
-    line_add_number(&line, lines);
-    line_add(&line, lines == 1 ? " line: " : " lines: ");
-    line_add(&line, kVerdictNo);
-    line_write(&line);
+        report_ctrl_z(walk);
+    if (walk->pieces == 0)
+        say(0, "no data: " VERDICT_NO);
+    else
+        say(0,
+            lines == 1 ? "neither marker line in " WHY_NUMBER " line: " VERDICT_NO
+                       : "neither marker line in " WHY_NUMBER " lines: " VERDICT_NO,
+            lines);
 }
 
-static void report_pieces(const char *name, const char *shown, const ProbeRun &run)
+static void report_pieces(const char *name, const ProbeRun &run)
 {
-    if (!text_equal(name, shown)) {
-        ReportLine line;
-        line_begin(&line, shown, 0);
-        line_add(&line, "the file read for ");
-        line_add_bytes(&line, reinterpret_cast<const uint8_t *>(name), text_length(name), 24);
-        line_add(&line, " (letter case ignored)");
-        line_write(&line);
+    if (g_shown != name) {
+        line_begin(g_shown, 0);
+        line_add("the file read for ");
+        line_add_bytes(reinterpret_cast<const uint8_t *>(name), text_length(name), 24);
+        line_add(" (letter case ignored)");
+        line_write();
     }
     PieceWalk *walk = &g_walk;
     if (!walk_open(walk, name)) {
-        say(shown, 0, kCannotSayMore,
-            run.decided == kVersionMarker ? kVerdictYes : kVerdictNo);
+        say_text(0, kCannotSayMore, verdict(run.decided));
         return;
     }
-    Report report = {shown, 0, {}, 0};
-    bool reached = false;  // the deciding piece, or one the reader lost
+    uint32_t near_misses = 0;
+    // The pieces before the deciding one, or before one the reader lost.
+    uint32_t before = run.pieces - (run.decided != kNeitherMarker ? 1 : 0);
+    bool reached = false;
     while (walk_next(walk)) {
-        reached = walk->pieces > run.pieces ||
-                  (run.decided != kNeitherMarker && walk->pieces == run.pieces);
+        reached = walk->pieces > before;
         if (reached)
             break;
-        note_near_miss(&report, *walk);
+        note_near_miss(*walk, &near_misses);
     }
-    report_more_near_misses(report);
+    if (near_misses > kShownNearMisses)
+        say(0, WHY_NUMBER " more near misses", near_misses - kShownNearMisses);
     if (run.decided == kNeitherMarker)
-        report_no_marker(report, walk, reached, run);
+        report_no_marker(walk, reached, run);
     else if (reached && match_marker(walk->piece) == run.decided)
-        report_decision(report, walk, run.decided);
+        report_decision(walk, run.decided);
     else
-        say(shown, 0, walk->failed ? kCannotSayMore : "changed while it was read: ",
-            run.decided == kVersionMarker ? kVerdictYes : kVerdictNo);
+        say_text(0, walk->failed ? kCannotSayMore : "changed while it was read: " WHY_TEXT,
+                 verdict(run.decided));
     walk_close(walk);
 }
 
@@ -307,20 +272,19 @@ uint8_t explain_status(const char *name)
 {
     ProbeRun run;
     uint8_t status = run_probe(name, &run);
-    why_system::name_opened(name, g_shown, kNameCapacity);
+    g_shown = why_system::name_opened(name);
     if (!run.opened)
-        report_open_failure(name, g_shown);
+        report_open_failure(name);
     else
-        report_pieces(name, g_shown, run);
+        report_pieces(name, run);
     return status;
 }
 
 static void write_usage(why_system::Stream stream)
 {
-    ReportLine line;
-    line.length = 0;
-    line_add(&line, "usage: vpwhy [FILE]");
-    line_write(&line, stream);
+    line_clear();
+    line_add("usage: vpwhy [FILE]");
+    line_write(stream);
 }
 
 uint8_t vpwhy_main(int word_count, const char *const *words, bool slash_help)
@@ -338,10 +302,9 @@ uint8_t vpwhy_main(int word_count, const char *const *words, bool slash_help)
             "as FILE:LINE: text. The exit status is verprobe's (1: version 1.4, 0: not).",
         };
         for (const char *text : kHelp) {
-            ReportLine line;
-            line.length = 0;
-            line_add(&line, text);
-            line_write(&line);
+            line_clear();
+            line_add(text);
+            line_write();
         }
         return 0;
     }

@@ -16,8 +16,9 @@ enum Stream : uint8_t { kStandardOutput, kStandardError };
 void write_line(Stream stream, const char *text, uint16_t length);
 
 // The name that the probe's open of name reaches: name itself, or on a
-// file system that tells case apart the entry found with case ignored.
-void name_opened(const char *name, char *found, uint16_t capacity);
+// file system that tells case apart the entry found with case ignored (a
+// text of the implementation's own, never name's bytes again).
+const char *name_opened(const char *name);
 
 enum OpenFailure : uint8_t {
     kNoSuchFile,      // nothing of that name

@@ -5,9 +5,12 @@ namespace verprobe {
 // A name longer than this is shown by its end: the messages need the room.
 const uint16_t kNameColumns = 24;
 
-uint16_t text_length(const char *text)
+static char g_text[kReportColumns];
+static unsigned g_length;
+
+unsigned text_length(const char *text)
 {
-    uint16_t length = 0;
+    unsigned length = 0;
     while (text[length] != '\0')
         length++;
     return length;
@@ -22,33 +25,52 @@ bool text_equal(const char *a, const char *b)
     return false;
 }
 
-uint16_t line_room(const ReportLine *line)
+unsigned line_room()
 {
-    return kReportColumns - line->length;
+    return kReportColumns - g_length;
 }
 
-static void add_char(ReportLine *line, char c)
+static void add_char(char c)
 {
-    if (line->length < kReportColumns)
-        line->text[line->length++] = c;
+    if (g_length < kReportColumns)
+        g_text[g_length++] = c;
 }
 
-void line_add(ReportLine *line, const char *text)
+void line_add(const char *text)
 {
     while (*text != '\0')
-        add_char(line, *text++);
+        add_char(*text++);
 }
 
-void line_add_number(ReportLine *line, uint32_t number)
+void line_add_number(uint32_t number)
 {
     char digits[10];
-    uint16_t count = 0;
+    unsigned count = 0;
     do {
         digits[count++] = static_cast<char>('0' + number % 10);
         number /= 10;
     } while (number != 0);
     while (count > 0)
-        add_char(line, digits[--count]);
+        add_char(digits[--count]);
+}
+
+static void add_text_bytes(const char *text, uint16_t columns)
+{
+    line_add_bytes(reinterpret_cast<const uint8_t *>(text), text_length(text), columns);
+}
+
+void line_add_format(const char *format, uint32_t number, const char *text)
+{
+    for (; *format != '\0'; format++) {
+        if (*format == WHY_NUMBER[0])
+            line_add_number(number);
+        else if (*format == WHY_TEXT[0])
+            line_add(text);
+        else if (*format == WHY_BYTES[0])
+            add_text_bytes(text, line_room());
+        else
+            add_char(*format);
+    }
 }
 
 static bool printable(uint8_t byte)
@@ -56,66 +78,64 @@ static bool printable(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E;
 }
 
-static uint16_t shown_width(uint8_t byte)
+static unsigned shown_width(uint8_t byte)
 {
     return printable(byte) ? 1 : 4;
 }
 
-static void add_shown(ReportLine *line, uint8_t byte)
+static void add_shown(uint8_t byte)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (printable(byte)) {
-        add_char(line, static_cast<char>(byte));
+        add_char(static_cast<char>(byte));
         return;
     }
-    add_char(line, '\\');
-    add_char(line, 'x');
-    add_char(line, kHex[byte >> 4]);
-    add_char(line, kHex[byte & 15]);
+    add_char('\\');
+    add_char('x');
+    add_char(kHex[byte >> 4]);
+    add_char(kHex[byte & 15]);
 }
 
-void line_add_bytes(ReportLine *line, const uint8_t *bytes, uint16_t length,
-                    uint16_t columns)
+void line_add_bytes(const uint8_t *bytes, unsigned length, unsigned columns)
 {
-    uint16_t width = 0;
-    for (uint16_t i = 0; i < length; i++)
+    unsigned width = 0;
+    for (unsigned i = 0; i < length; i++)
         width += shown_width(bytes[i]);
-    uint16_t head = length;  // bytes shown from the front
-    uint16_t tail = length;  // first byte shown after the "..."
+    unsigned head = length;  // bytes shown from the front
+    unsigned tail = length;  // first byte shown after the "..."
     if (width > columns) {
-        uint16_t budget = columns > 3 ? columns - 3 : 0;
-        uint16_t head_width = 0;
-        for (head = 0; head_width + shown_width(bytes[head]) <= budget / 2; head++)
-            head_width += shown_width(bytes[head]);
-        uint16_t tail_width = 0;
-        for (tail = length; tail > head &&
-                            head_width + tail_width + shown_width(bytes[tail - 1]) <= budget;
-             tail--)
-            tail_width += shown_width(bytes[tail - 1]);
+        unsigned budget = columns > 3 ? columns - 3 : 0;
+        unsigned used = 0;
+        for (head = 0; used + shown_width(bytes[head]) <= budget / 2; head++)
+            used += shown_width(bytes[head]);
+        for (; tail > head && used + shown_width(bytes[tail - 1]) <= budget; tail--)
+            used += shown_width(bytes[tail - 1]);
     }
-    for (uint16_t i = 0; i < head; i++)
-        add_shown(line, bytes[i]);
-    if (head < tail)
-        line_add(line, "...");
-    for (uint16_t i = tail; i < length; i++)
-        add_shown(line, bytes[i]);
+    for (unsigned i = 0; i < length; i++) {
+        if (i == head && head < tail) {
+            line_add("...");
+            i = tail;
+        }
+        if (i < length)
+            add_shown(bytes[i]);
+    }
 }
 
-void line_begin(ReportLine *line, const char *name, uint32_t line_number)
+void line_clear()
 {
-    line->length = 0;
-    line_add_bytes(line, reinterpret_cast<const uint8_t *>(name), text_length(name),
-                   kNameColumns);
-    if (line_number != 0) {
-        add_char(line, ':');
-        line_add_number(line, line_number);
-    }
-    line_add(line, ": ");
+    g_length = 0;
 }
 
-void line_write(const ReportLine *line, why_system::Stream stream)
+void line_begin(const char *name, uint32_t line_number)
 {
-    why_system::write_line(stream, line->text, line->length);
+    line_clear();
+    add_text_bytes(name, kNameColumns);
+    line_add_format(line_number != 0 ? ":" WHY_NUMBER ": " : ": ", line_number, "");
+}
+
+void line_write(why_system::Stream stream)
+{
+    why_system::write_line(stream, g_text, g_length);
 }
 
 }  // namespace verprobe

@@ -1,6 +1,7 @@
 // vpwhy's report lines: "FILE:LINE: message", plain ASCII, at most 79
 // columns, bytes that are not printable shown as \xNN, long texts
-// shortened in the middle with "...".
+// shortened in the middle with "...". The report writes one line at a
+// time: the line being written is this part's own.
 #ifndef VERPROBE_WHY_TEXT_H
 #define VERPROBE_WHY_TEXT_H
 
@@ -12,30 +13,31 @@ namespace verprobe {
 
 const uint16_t kReportColumns = 79;
 
-struct ReportLine {
-    char text[kReportColumns + 1];
-    uint16_t length;
-};
+// Marks in a format (line_add_format): what stands in their place.
+#define WHY_NUMBER "\x01"  // the number
+#define WHY_TEXT "\x02"    // the text, plain
+#define WHY_BYTES "\x03"   // the text's bytes, shortened to the room left
 
-// Starts a line with the file's name, shortened when long, then ":LINE"
+// Starts the line with the file's name, shortened when long, then ":LINE"
 // when line_number is not 0, then ": ".
-void line_begin(ReportLine *line, const char *name, uint32_t line_number);
+void line_begin(const char *name, uint32_t line_number);
+// Starts an empty line.
+void line_clear();
 
 // Plain text; whatever would pass the last column is left out.
-void line_add(ReportLine *line, const char *text);
-void line_add_number(ReportLine *line, uint32_t number);
+void line_add(const char *text);
+void line_add_number(uint32_t number);
+void line_add_format(const char *format, uint32_t number, const char *text);
 
 // Bytes shown escaped, shortened in the middle to at most columns.
-void line_add_bytes(ReportLine *line, const uint8_t *bytes, uint16_t length,
-                    uint16_t columns);
+void line_add_bytes(const uint8_t *bytes, unsigned length, unsigned columns);
 
 // Columns still free.
-uint16_t line_room(const ReportLine *line);
+unsigned line_room();
 
-void line_write(const ReportLine *line,
-                why_system::Stream stream = why_system::kStandardOutput);
+void line_write(why_system::Stream stream = why_system::kStandardOutput);
 
-uint16_t text_length(const char *text);
+unsigned text_length(const char *text);
 bool text_equal(const char *a, const char *b);
 
 }  // namespace verprobe

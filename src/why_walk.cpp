@@ -9,6 +9,7 @@ const uint8_t kCarriageReturn = 0x0D;
 const uint8_t kLineFeed = 0x0A;
 const uint8_t kCtrlZ = 0x1A;
 
+// Where a piece or the Ctrl-Z lies is set when it is met.
 bool walk_open(PieceWalk *walk, const char *name)
 {
     walk->raw_count = 0;
@@ -18,12 +19,7 @@ bool walk_open(PieceWalk *walk, const char *name)
     walk->failed = false;
     walk->behind_ctrl_z = false;
     walk->ctrl_z_met = false;
-    walk->ctrl_z_offset = 0;
-    walk->ctrl_z_line = 0;
     walk->length = 0;
-    walk->piece_offset = 0;
-    walk->line = 1;
-    walk->piece_of_line = 0;
     walk->pieces = 0;
     walk->line_feeds = 0;
     return open_for_reading(&walk->file, name) >= 0;
@@ -65,7 +61,7 @@ bool walk_next(PieceWalk *walk)
     bool line_start = walk->length == 0 || walk->piece[walk->length - 1] == kLineFeed;
     walk->piece_offset = walk->offset;
     walk->line = walk->line_feeds + 1;
-    uint16_t length = 0;
+    unsigned length = 0;
     while (length < kPieceCapacity - 1) {
         int16_t byte = next_byte(walk);
         if (byte < 0)

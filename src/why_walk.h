@@ -13,11 +13,12 @@ namespace verprobe {
 
 const uint16_t kWalkChunk = 512;
 
+// The small fields first: in 16-bit mode they are then reached with short
+// displacements.
 struct PieceWalk {
     DosTextHandle file;
-    uint8_t raw[kWalkChunk];
-    int16_t raw_count;      // bytes of the last raw read
-    int16_t raw_next;       // the next of them to take
+    int raw_count;          // bytes of the last raw read
+    int raw_next;           // the next of them to take
     uint32_t offset;        // file offset of that byte
     bool ended;             // no further piece: end of file, Ctrl-Z or failure
     bool failed;            // a raw read failed
@@ -27,13 +28,15 @@ struct PieceWalk {
     uint32_t ctrl_z_line;
 
     // The piece last handed out, zero byte after it, and where it lies.
-    uint8_t piece[kPieceCapacity];
-    uint16_t length;
+    unsigned length;
     uint32_t piece_offset;  // file offset of its first byte (CRs before it included)
     uint32_t line;          // 1-based, counted by line feeds
-    uint16_t piece_of_line; // 1 at the start of a line, 2 after one cut...
+    unsigned piece_of_line; // 1 at the start of a line, 2 after one cut...
     uint32_t pieces;        // handed out so far
     uint32_t line_feeds;    // met so far
+    uint8_t piece[kPieceCapacity];
+
+    uint8_t raw[kWalkChunk];
 };
 
 // Opens name for the raw reads: false when the system refuses.

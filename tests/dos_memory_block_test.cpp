@@ -3,7 +3,8 @@
 // runs it in a hole of N bytes right below a block filled with a pattern,
 // and reports the block the probe got, its errorlevel, and every byte of
 // the pattern it changed. N goes from too small to load, through the
-// probe's refusals, to more than 64 KiB.
+// probe's refusals, to more than 64 KiB. VPWHY.COM, which unpacks itself
+// before its start-up runs, is run the same way.
 #include <stdio.h>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,49 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
     printf("smallest block answered in: %ld bytes (largest refused: %ld)\n",
            smallest_answered, largest_refused);
     EXPECT_EQ(snapshot(root + "/C"), before) << "a case directory changed";
+    if (!testing::Test::HasFailure())
+        remove_dir(root);
+}
+
+// VPWHY.COM unpacks its image above its own file before the start-up's
+// checks: in any block it keeps to it, and it answers in every block from
+// some size on and refuses (errorlevel 0) in every smaller one.
+TEST(DosMemoryBlock, VpwhyKeepsToItsBlockWhileItUnpacks)
+{
+    const EndToEndCase &c = table_case("CRLF");
+    std::vector<long> holes = {1024, 4096, 4608, 16384, 32768, 65536 - 64, 65536 + 256, 131072};
+    for (long n = 6144; n <= 13312; n += 64)
+        holes.push_back(n);
+    HoleRuns batch;
+    batch.add(c.name, c.name, "{top}VPWHY.COM", holes);
+    const std::string root = make_temp_dir("vpwhy-holes");
+    lay_out_cases(root, {c});
+    std::string skipped;
+    std::vector<HoleRun> runs = run_holes(root, batch, {{"VPWHY.COM", VPWHY_COM}}, &skipped);
+    if (!skipped.empty()) {
+        remove_dir(root);
+        GTEST_SKIP() << skipped;
+    }
+    EXPECT_EQ(runs.size(), holes.size()) << "the batch stopped early";
+    long largest_refused = 0, smallest_answered = 1L << 30;
+    for (const HoleRun &run : runs) {
+        EXPECT_EQ(run.outside, 0) << run.line;
+        if (!run.loaded)
+            continue;
+        if (run.block < 0x10000) {
+            EXPECT_EQ(run.window, loader_window(run.psp)) << run.line;
+        }
+        EXPECT_TRUE(run.level == 0 || run.level == c.status) << run.line;
+        if (run.level == c.status)
+            smallest_answered = std::min(smallest_answered, run.block);
+        else
+            largest_refused = std::max(largest_refused, run.block);
+    }
+    EXPECT_GT(largest_refused, 0) << "no refusal met";
+    EXPECT_LT(largest_refused, smallest_answered);
+    EXPECT_LT(smallest_answered, 16384);
+    printf("VPWHY.COM: smallest block answered in: %ld bytes (largest refused: %ld)\n",
+           smallest_answered, largest_refused);
     if (!testing::Test::HasFailure())
         remove_dir(root);
 }

@@ -3,6 +3,9 @@
 // that can run before the CPU test has let a 386 through (the code from
 // the entry at 100h up to start_on_386, along every branch) must be one an
 // 8086 knows. On an 8086, 186 or 286 the test ends the program there.
+// VPWHY.COM is packed: its stub and decoder run before the unpacked
+// image's own start-up (the same as the probe's), so all of them are
+// 8086 code.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -24,12 +27,14 @@ struct Instruction {
     std::string text;  // mnemonic and operands, as objdump prints them
 };
 
-// The whole image as 8086 code, by address (the image is loaded at 100h).
-std::map<unsigned, Instruction> disassemble_8086(const std::string &com)
+// The image as 8086 code from start on, by address (the image is loaded
+// at 100h).
+std::map<unsigned, Instruction> disassemble_8086(const std::string &com, unsigned start = 0x100)
 {
     std::map<unsigned, Instruction> code;
     std::istringstream lines(command_output(
-        "'" OBJDUMP "' -D -b binary -m i8086 --adjust-vma=0x100 --insn-width=16 '" + com + "'"));
+        "'" OBJDUMP "' -D -b binary -m i8086 --adjust-vma=0x100 --insn-width=16 --start-address=" +
+        std::to_string(start) + " '" + com + "'"));
     for (std::string line; std::getline(lines, line);) {
         // "   116:\t9c                   \tpushf"
         size_t colon = line.find(":\t");
@@ -67,6 +72,16 @@ unsigned opcode_of(const Instruction &insn)
     return 0x100;
 }
 
+// %eax ... %esp, but not the segment register %es.
+bool names_32_bit_register(const std::string &text)
+{
+    for (const char *name : {"%eax", "%ebx", "%ecx", "%edx", "%esi", "%edi", "%ebp", "%esp"}) {
+        if (text.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Why the instruction needs more than an 8086, or "" if it does not.
 std::string beyond_8086(const Instruction &insn)
 {
@@ -82,7 +97,7 @@ std::string beyond_8086(const Instruction &insn)
         return "push immediate, pusha, enter, shift by immediate or the like (186 or later)";
     if (op == 0xf1 || op == 0xd6 || op == 0x100)
         return "not an 8086 opcode";
-    if (insn.text.find("%e") != std::string::npos || insn.text.find("(bad)") != std::string::npos)
+    if (names_32_bit_register(insn.text) || insn.text.find("(bad)") != std::string::npos)
         return "a 32-bit register";
     return "";
 }
@@ -101,13 +116,13 @@ struct Walk {
     std::set<unsigned> opcodes;
 };
 
-// Every instruction reachable from the entry without passing stop_at. An
-// int is taken to return (even the one that ends the program), so the
+// Every instruction reachable from the entries without passing stop_at.
+// An int is taken to return (even the one that ends the program), so the
 // walk goes on past it: it checks more than can run, never less.
-Walk walk_from_entry(const std::map<unsigned, Instruction> &code, unsigned stop_at)
+Walk walk_from_entry(const std::map<unsigned, Instruction> &code, unsigned stop_at,
+                     std::vector<unsigned> pending = {0x100})
 {
     Walk walk;
-    std::vector<unsigned> pending = {0x100};
     while (!pending.empty()) {
         unsigned address = pending.back();
         pending.pop_back();
@@ -169,6 +184,34 @@ TEST(DosStartUp, RunsOnly8086CodeUntilTheCpuTestHasPassed)
     for (int i = 0; i < 8 && past != code.end(); i++, ++past)
         seen_386 += beyond_8086(past->second) != "";
     EXPECT_GT(seen_386, 0) << "no 386 instruction found past start_on_386";
+}
+
+TEST(DosStartUp, VpwhyUnpacksWithOnly8086Code)
+{
+    // The stub moves the decoder up before it runs: its code is checked
+    // where it lies in the file, as it is the same wherever it runs.
+    long decoder = elf_symbol(NM, VPWHY_STUB_ELF, "decoder");
+    ASSERT_GT(decoder, 0x100) << "no symbol decoder in " VPWHY_STUB_ELF;
+    std::map<unsigned, Instruction> code = disassemble_8086(VPWHY_COM);
+    ASSERT_FALSE(code.empty()) << "objdump gave nothing";
+    // Decoded from its own start: the packed data before it is no code.
+    for (const auto &insn : disassemble_8086(VPWHY_COM, static_cast<unsigned>(decoder)))
+        code[insn.first] = insn.second;
+
+    Walk walk = walk_from_entry(code, 0, {0x100, static_cast<unsigned>(decoder)});
+    for (const std::string &fault : walk.faults)
+        ADD_FAILURE() << fault;
+    // The decoder's copies and the stub's move of itself.
+    EXPECT_TRUE(walk.opcodes.count(0xa4)) << "no movsb";
+    EXPECT_GT(walk.visited.size(), 40u);
+}
+
+TEST(DosImage, VpwhyFitsIn4096Bytes)
+{
+    size_t size = read_file(VPWHY_COM).size();
+    printf("VPWHY.COM: %zu bytes\n", size);
+    EXPECT_GT(size, 0u);
+    EXPECT_LE(size, 4096u);
 }
 
 TEST(DosImage, FitsIn1024Bytes)

@@ -37,9 +37,9 @@ void write_line(Stream stream, const char *text, uint16_t length)
     (stream == kStandardError ? s.errors : s.output).append(text, length).append("\n");
 }
 
-void name_opened(const char *name, char *found, uint16_t capacity)
+const char *name_opened(const char *name)
 {
-    copy_text(name, found, capacity);
+    return name;
 }
 
 OpenFailure explain_open_failure(const char *, char *, uint16_t)

@@ -4,6 +4,7 @@
 // vpwhy_dos_start instead.
 #include "../../why_report.h"
 #include "../../why_system.h"
+#include "../../why_text.h"
 
 namespace verprobe {
 namespace why_system {
@@ -16,26 +17,26 @@ static void copy_text(const char *from, char *to, uint16_t capacity)
     to[i] = '\0';
 }
 
-void write_line(Stream stream, const char *text, uint16_t length)
+// Writes length bytes of text through int 21h 40h (the line end: a second call).
+static void write_bytes(Stream stream, const char *text, uint16_t length)
 {
-    static char line[256 + 2];
-    if (length > 256)
-        length = 256;
-    for (uint16_t i = 0; i < length; i++)
-        line[i] = text[i];
-    line[length++] = '\r';
-    line[length++] = '\n';
     uint16_t ax;
     asm volatile("int $0x21"
                  : "=a"(ax)
                  : "a"(0x4000), "b"(stream == kStandardError ? 2 : 1), "c"(length),
-                   "d"(line)
+                   "d"(text)
                  : "memory", "cc");
 }
 
-void name_opened(const char *name, char *found, uint16_t capacity)
+void write_line(Stream stream, const char *text, uint16_t length)
 {
-    copy_text(name, found, capacity);  // DOS itself ignores letter case
+    write_bytes(stream, text, length);
+    write_bytes(stream, "\r\n", 2);
+}
+
+const char *name_opened(const char *name)
+{
+    return name;  // DOS itself ignores letter case
 }
 
 // A DOS function of int 21h on name: the carry flag, AX and CX after it.
@@ -49,56 +50,51 @@ static bool call_on_name(uint16_t function, const char *name, uint16_t *ax, uint
     return !carry;
 }
 
-struct DosError {
-    uint8_t code;
-    const char *words;
-};
+// Each of DOS's error codes that a read or an open can meet: its code as
+// a byte, then its words.
+static const char kDosErrors[] =
+    "\x02" "file not found\0" "\x03" "path not found\0" "\x04" "too many open files\0"
+    "\x05" "access denied\0" "\x06" "invalid handle\0" "\x0f" "invalid drive\0"
+    "\x15" "drive not ready\0" "\x1e" "read fault\0" "\x1f" "general failure\0"
+    "\x20" "sharing violation\0";
 
-static const DosError kDosErrors[] = {
-    {2, "file not found"},      {3, "path not found"},
-    {4, "too many open files"}, {5, "access denied"},
-    {6, "invalid handle"},      {15, "invalid drive"},
-    {21, "drive not ready"},    {30, "read fault"},
-    {31, "general failure"},    {32, "sharing violation"},
-};
-
+// reason: capacity bytes, at least 16 ("DOS error " and five digits).
 static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
 {
-    for (const DosError &error : kDosErrors) {
-        if (error.code == code) {
-            copy_text(error.words, reason, capacity);
+    for (const char *error = kDosErrors; *error != '\0'; error += text_length(error) + 1) {
+        if (static_cast<uint8_t>(*error) == code) {
+            copy_text(error + 1, reason, capacity);
             return;
         }
     }
-    copy_text("DOS error ", reason, capacity);
-    uint16_t at = 10;
-    char digits[5];
-    uint16_t count = 0;
+    // The digits written backwards from the end of the room, then moved down.
+    char *at = reason + 15;
+    *at = '\0';
+    unsigned number = code;
     do {
-        digits[count++] = static_cast<char>('0' + code % 10);
-        code /= 10;
-    } while (code != 0);
-    while (count > 0 && at + 1 < capacity)
-        reason[at++] = digits[--count];
-    reason[at] = '\0';
+        *--at = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    copy_text(at, reason + 10, 6);
+    for (unsigned i = 0; i < 10; i++)
+        reason[i] = "DOS error "[i];
 }
 
 OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
 {
     uint16_t ax, attributes;
+    OpenFailure failure = kOpenRefused;
     if (!call_on_name(0x4300, name, &ax, &attributes)) {  // get the attributes
-        describe_dos_error(ax, reason, capacity);
-        return ax == 2 || ax == 3 ? kNoSuchFile : kOpenRefused;
-    }
-    if (attributes & 0x10)
+        if (ax == 2 || ax == 3)
+            failure = kNoSuchFile;
+    } else if (attributes & 0x10) {
         return kDirectory;
-    uint16_t unused;
-    if (!call_on_name(0x3D00, name, &ax, &unused)) {  // open, as the probe does
-        describe_dos_error(ax, reason, capacity);
-        return kOpenRefused;
+    } else if (call_on_name(0x3D00, name, &ax, &attributes)) {  // open, as the probe does
+        asm volatile("int $0x21" : "=a"(ax) : "a"(0x3E00), "b"(ax) : "memory", "cc");
+        return kNoMemory;  // it opens: the reader's buffer was what failed
     }
-    asm volatile("int $0x21" : "=a"(ax) : "a"(0x3E00), "b"(ax) : "memory", "cc");
-    return kNoMemory;  // it opens: the reader's buffer was what failed
+    describe_dos_error(ax, reason, capacity);
+    return failure;
 }
 
 void forget_error()
@@ -127,24 +123,24 @@ bool last_error(char *reason, uint16_t capacity)
 }  // namespace verprobe
 
 // The command tail: a length byte at PSP:80h, then the text, which DOS
-// ends with a CR. Split here into words at blanks and tabs.
+// ends with a CR (the tail's last byte is at PSP:FFh). Split in place into
+// words at blanks and tabs.
 extern "C" uint8_t vpwhy_dos_start()
 {
-    const uint8_t *tail;
+    char *tail;
     asm("" : "=r"(tail) : "0"(0x80));  // an address the compiler must not judge
-    static char text[128];
-    uint8_t length = tail[0] < 127 ? tail[0] : 127;
+    unsigned length = static_cast<uint8_t>(tail[0]) < 126 ? static_cast<uint8_t>(tail[0]) : 126;
+    char *text = tail + 1;
+    text[length] = '\0';
     const char *words[2] = {nullptr, nullptr};
     int count = 0;
     bool in_word = false;
-    for (uint8_t i = 0; i < length; i++) {
-        char c = static_cast<char>(tail[1 + i]);
-        if (c == '\r')
-            break;
-        bool blank = c == ' ' || c == '\t';
-        text[i] = blank ? '\0' : c;
-        if (!blank && !in_word && count++ < 2)
-            words[count - 1] = &text[i];
+    for (char *c = text; *c != '\0'; c++) {
+        bool blank = *c == ' ' || *c == '\t' || *c == '\r';
+        if (blank)
+            *c = '\0';
+        else if (!in_word && count++ < 2)
+            words[count - 1] = c;
         in_word = !blank;
     }
     return verprobe::vpwhy_main(count, words, true);

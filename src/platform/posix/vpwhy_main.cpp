@@ -46,11 +46,11 @@ static const char *entry_looked_at(const char *name, char folded[platform::kCase
     return platform::find_case_folded(name, folded) ? folded : "";
 }
 
-void name_opened(const char *name, char *found, uint16_t capacity)
+const char *name_opened(const char *name)
 {
-    char folded[platform::kCaseFoldedNameSize];
+    static char folded[platform::kCaseFoldedNameSize];
     const char *entry = entry_looked_at(name, folded);
-    copy_text(entry[0] != '\0' ? entry : name, found, capacity);
+    return entry[0] != '\0' ? entry : name;
 }
 
 static const char *kind_of_file(mode_t mode)

@@ -31,9 +31,9 @@ void write_line(Stream stream, const char *text, uint16_t length)
               line, length, &written, nullptr);
 }
 
-void name_opened(const char *name, char *found, uint16_t capacity)
+const char *name_opened(const char *name)
 {
-    copy_text(name, found, capacity);  // Windows itself ignores letter case
+    return name;  // Windows itself ignores letter case
 }
 
 // The system's words for error, without the line end and full stop it ends with.
