@@ -139,15 +139,12 @@ inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value)
 }
 
 // The block less all the values set in found, and how many bytes it keeps.
-// The first goes with no branch (with none, index 16 drops nothing); more
-// than one in a block is rare.
+// A block with none is kept whole; more than one in a block is rare.
 inline Block drop_all(Block block, unsigned found, size_t *kept)
 {
-    unsigned first = lowest_bit(found | 1u << kBlockSize);
-    block = drop_lane(block, first);
-    *kept = kBlockSize - 1 + (first >> 4);  // first >> 4: 1 for none
+    *kept = kBlockSize;
     // Dropping a byte moves the values above it down by one.
-    for (found = (found & (found - 1)) >> 1; found != 0; found = (found & (found - 1)) >> 1) {
+    for (; found != 0; found = (found & (found - 1)) >> 1) {
         block = drop_lane(block, lowest_bit(found));
         --*kept;
     }
@@ -187,6 +184,19 @@ inline size_t store_pair_dropped(uint8_t *out, const DropStep &step)
     return kept_low + kept_high;
 }
 
+// Stores a step's pair at out less its values: with at most one, by the
+// overlapping stores; gives where the next pair goes.
+inline uint8_t *store_step(uint8_t *out, const DropStep &step)
+{
+    if ((step.found & (step.found - 1)) != 0)
+        return out + store_pair_dropped(out, step);
+    store_block(out, step.low);
+    store_block(out + kBlockSize, step.high);
+    store_block(out + step.first, step.after_low);
+    store_block(out + step.first + kBlockSize, step.after_high);
+    return out + 2 * kBlockSize - 1 + (step.first >> 5);  // first >> 5: 1 for none
+}
+
 // The blocks before the first value stay where they are. From there on the
 // bytes go two blocks at a time to `out`, never ahead of where they were
 // read. A pair holding at most one value takes overlapping stores, with no
@@ -204,21 +214,24 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
     uint8_t *out = bytes + from;
     const size_t kPair = 2 * kBlockSize;
     if (from + kPair + 1 + kPair <= count) {
-        DropStep step = read_drop_step(bytes + from, value);
-        for (; from + kPair + kPair + 1 + kPair <= count; from += kPair) {
-            DropStep next = read_drop_step(bytes + from + kPair, value);
-            if ((step.found & (step.found - 1)) == 0) {
-                store_block(out, step.low);
-                store_block(out + kBlockSize, step.high);
-                store_block(out + step.first, step.after_low);
-                store_block(out + step.first + kBlockSize, step.after_high);
-                out += kPair - 1 + (step.first >> 5);  // first >> 5: 1 for none
-            } else {
-                out += store_pair_dropped(out, step);
+        // Two steps in turn, so that neither is copied into the other.
+        DropStep even = read_drop_step(bytes + from, value), odd;
+        for (;;) {
+            if (from + kPair + kPair + 1 + kPair > count) {
+                out += store_pair_dropped(out, even);  // no store past the pair
+                break;
             }
-            step = next;
+            odd = read_drop_step(bytes + from + kPair, value);
+            out = store_step(out, even);
+            from += kPair;
+            if (from + kPair + kPair + 1 + kPair > count) {
+                out += store_pair_dropped(out, odd);  // no store past the pair
+                break;
+            }
+            even = read_drop_step(bytes + from + kPair, value);
+            out = store_step(out, odd);
+            from += kPair;
         }
-        out += store_pair_dropped(out, step);
         from += kPair;
     }
     for (size_t kept; from + kBlockSize <= count; from += kBlockSize) {
@@ -241,26 +254,33 @@ struct LineFeedIndex {
 };
 const uint64_t kTopBit = uint64_t(1) << 63;
 
+// Appends the line feeds of the group at offset `group` (bit i: byte i)
+// to the entries from n on; gives the new count. The first two entries are
+// written whatever the group holds, and n counts only those that are line
+// feeds (a write past them is overwritten later), so that most groups take
+// no branch on how many they hold. The top bit stands in for a missing one.
+inline size_t index_group(LineFeedIndex *index, size_t n, size_t group, uint64_t feeds)
+{
+    uint64_t second = feeds & (feeds - 1);
+    index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
+    n += feeds != 0;
+    index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
+    n += second != 0;
+    for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
+        index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
+    return n;
+}
+
 // Reads whole groups: past count, up to the next multiple of 64 bytes, the
 // bytes of the block are read and their bits cleared.
 inline void index_line_feeds(LineFeedIndex *index, const uint8_t *bytes, size_t count)
 {
-    size_t n = 0;
-    for (size_t group = 0; group < count; group += kGroupSize) {
-        uint64_t feeds = group_mask(bytes + group, kLineFeedByte);
-        if (count - group < kGroupSize)
-            feeds &= (uint64_t(1) << (count - group)) - 1;
-        // The first two entries are written whatever the group holds, and
-        // n counts only those that are line feeds (a write past them is
-        // overwritten later), so that most groups take no branch on how
-        // many they hold. The top bit stands in for a missing line feed.
-        uint64_t second = feeds & (feeds - 1);
-        index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
-        n += feeds != 0;
-        index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
-        n += second != 0;
-        for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
-            index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
+    size_t n = 0, group = 0;
+    for (; group + kGroupSize <= count; group += kGroupSize)
+        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte));
+    if (group != count) {
+        uint64_t within = (uint64_t(1) << (count - group)) - 1;
+        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte) & within);
     }
     index->at[n] = static_cast<uint16_t>(count);  // no line feed there: past every limit
     index->next = 0;
