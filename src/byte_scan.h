@@ -122,12 +122,29 @@ inline Block drop_lane(Block block, unsigned index)
                         _mm_andnot_si128(keep, _mm_srli_si128(block, 1)));
 }
 
-// Whole groups while they hold no value, then blocks, then single bytes.
+// True when one of the 128 bytes at groups is value: one mask for them all.
+inline bool two_groups_hold(const uint8_t *groups, uint8_t value)
+{
+    Block v = _mm_set1_epi8(static_cast<char>(value));
+    Block any = _mm_cmpeq_epi8(load_block(groups), v);
+    for (size_t i = kBlockSize; i != 2 * kGroupSize; i += kBlockSize)
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(load_block(groups + i), v));
+    return _mm_movemask_epi8(any) != 0;
+}
+
+// Whole groups while they hold no value (after the first, two at a time: a
+// value missing from the first is likely missing from the rest), then
+// blocks, then single bytes.
 inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value)
 {
     size_t i = 0;
-    while (i + kGroupSize <= count && !group_holds(bytes + i, value))
-        i += kGroupSize;
+    if (kGroupSize <= count && !group_holds(bytes, value)) {
+        i = kGroupSize;
+        while (i + 2 * kGroupSize <= count && !two_groups_hold(bytes + i, value))
+            i += 2 * kGroupSize;
+        while (i + kGroupSize <= count && !group_holds(bytes + i, value))
+            i += kGroupSize;
+    }
     for (; i + kBlockSize <= count; i += kBlockSize) {
         unsigned found = byte_mask(load_block(bytes + i), value);
         if (found != 0)
@@ -261,12 +278,9 @@ const uint64_t kTopBit = uint64_t(1) << 63;
 // no branch on how many they hold. The top bit stands in for a missing one.
 inline size_t index_group(LineFeedIndex *index, size_t n, size_t group, uint64_t feeds)
 {
-    uint64_t second = feeds & (feeds - 1);
     index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
     n += feeds != 0;
-    index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
-    n += second != 0;
-    for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
+    for (uint64_t more = feeds & (feeds - 1); more != 0; more &= more - 1)
         index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
     return n;
 }
