@@ -41,6 +41,9 @@ const uint8_t kLineFeedByte = 0x0A;
 // index_line_feeds(index, bytes, count): learns where the line feeds of
 //   bytes[0, count) lie, for the line_feed_end calls that follow. count is
 //   at most kIndexedBytes, and bytes lies in a block of kIndexedBytes.
+// kLineEndsLookedUp: true where line_feed_end is a look-up in what
+//   index_line_feeds learnt (cheap enough to try before anything else),
+//   false where it searches the bytes.
 // line_feed_end(index, bytes, from, limit): the offset just past the first
 //   line feed in bytes[from, limit), or 0 when there is none there. The
 //   calls after an index_line_feeds go forward: the first from is 0, and
@@ -269,6 +272,7 @@ struct LineFeedIndex {
     size_t next;                     // the entry that line_feed_end looks at
     uint16_t at[kIndexedBytes + 1];  // the offsets, then the count
 };
+const bool kLineEndsLookedUp = true;
 const uint64_t kTopBit = uint64_t(1) << 63;
 
 // Appends the line feeds of the group at offset `group` (bit i: byte i)
@@ -424,6 +428,7 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
 
 // Nothing is learnt ahead: each line feed is searched for when asked.
 struct LineFeedIndex {};
+const bool kLineEndsLookedUp = false;
 
 inline void index_line_feeds(LineFeedIndex *, const uint8_t *, size_t) {}
 

@@ -102,7 +102,9 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
 {
     if (capacity < 1)
         return nullptr;  // not even room for the terminating zero
-    if (take_whole_line(reader, piece_buffer, capacity))
+    // Where a line's end is a look-up, the common piece is worth a step of
+    // its own (where it is a search, the loop below is as quick, and smaller).
+    if (kLineEndsLookedUp && take_whole_line(reader, piece_buffer, capacity))
         return piece_buffer;
     uint8_t *write_point = piece_buffer;
     uint8_t *const limit = piece_buffer + (capacity - 1);  // room for the zero
