@@ -135,18 +135,25 @@ inline bool two_groups_hold(const uint8_t *groups, uint8_t value)
     return _mm_movemask_epi8(any) != 0;
 }
 
-// Whole groups while they hold no value (after the first, two at a time: a
-// value missing from the first is likely missing from the rest), then
-// blocks, then single bytes.
+// A group at a time, its value found by its mask with no loop over its
+// blocks (most searches end in the first group); past a first group
+// without the value, two at a time while they hold none; then blocks, then
+// single bytes.
 inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value)
 {
     size_t i = 0;
-    if (kGroupSize <= count && !group_holds(bytes, value)) {
+    if (kGroupSize <= count) {
+        uint64_t found = group_mask(bytes, value);
+        if (found != 0)
+            return lowest_bit(found);
         i = kGroupSize;
         while (i + 2 * kGroupSize <= count && !two_groups_hold(bytes + i, value))
             i += 2 * kGroupSize;
-        while (i + kGroupSize <= count && !group_holds(bytes + i, value))
-            i += kGroupSize;
+        for (; i + kGroupSize <= count; i += kGroupSize) {
+            found = group_mask(bytes + i, value);
+            if (found != 0)
+                return i + lowest_bit(found);
+        }
     }
     for (; i + kBlockSize <= count; i += kBlockSize) {
         unsigned found = byte_mask(load_block(bytes + i), value);
@@ -159,12 +166,15 @@ inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value)
 }
 
 // The block less all the values set in found, and how many bytes it keeps.
-// A block with none is kept whole; more than one in a block is rare.
+// The first goes with no branch (with none, index 16 drops nothing); more
+// than one in a block is rare.
 inline Block drop_all(Block block, unsigned found, size_t *kept)
 {
-    *kept = kBlockSize;
+    unsigned first = lowest_bit(found | 1u << kBlockSize);
+    block = drop_lane(block, first);
+    *kept = kBlockSize - 1 + (first >> 4);  // first >> 4: 1 for none
     // Dropping a byte moves the values above it down by one.
-    for (; found != 0; found = (found & (found - 1)) >> 1) {
+    for (found = (found & (found - 1)) >> 1; found != 0; found = (found & (found - 1)) >> 1) {
         block = drop_lane(block, lowest_bit(found));
         --*kept;
     }
@@ -282,9 +292,12 @@ const uint64_t kTopBit = uint64_t(1) << 63;
 // no branch on how many they hold. The top bit stands in for a missing one.
 inline size_t index_group(LineFeedIndex *index, size_t n, size_t group, uint64_t feeds)
 {
+    uint64_t second = feeds & (feeds - 1);
     index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
     n += feeds != 0;
-    for (uint64_t more = feeds & (feeds - 1); more != 0; more &= more - 1)
+    index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
+    n += second != 0;
+    for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
         index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
     return n;
 }
