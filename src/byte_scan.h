@@ -94,18 +94,6 @@ inline uint64_t group_mask(const uint8_t *group, uint8_t value)
            uint64_t(byte_mask(load_block(group + 48), value)) << 48;
 }
 
-// True when one of the 64 bytes at group is value: one mask for them all.
-inline bool group_holds(const uint8_t *group, uint8_t value)
-{
-    Block v = _mm_set1_epi8(static_cast<char>(value));
-    Block any = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(load_block(group), v),
-                     _mm_cmpeq_epi8(load_block(group + 16), v)),
-        _mm_or_si128(_mm_cmpeq_epi8(load_block(group + 32), v),
-                     _mm_cmpeq_epi8(load_block(group + 48), v)));
-    return _mm_movemask_epi8(any) != 0;
-}
-
 // The index of the lowest bit set in mask, which is not 0.
 inline unsigned lowest_bit(uint64_t mask)
 {
