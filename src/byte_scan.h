@@ -41,6 +41,9 @@ const uint8_t kLineFeedByte = 0x0A;
 // index_line_feeds(index, bytes, count): learns where the line feeds of
 //   bytes[0, count) lie, for the line_feed_end calls that follow. count is
 //   at most kIndexedBytes, and bytes lies in a block of kIndexedBytes.
+// kLineEndsLookedUp: true where line_feed_end is a look-up in what
+//   index_line_feeds learnt (cheap enough to try before anything else),
+//   false where it searches the bytes.
 // line_feed_end(index, bytes, from, limit): the offset just past the first
 //   line feed in bytes[from, limit), or 0 when there is none there. The
 //   calls after an index_line_feeds go forward: the first from is 0, and
@@ -91,18 +94,6 @@ inline uint64_t group_mask(const uint8_t *group, uint8_t value)
            uint64_t(byte_mask(load_block(group + 48), value)) << 48;
 }
 
-// True when one of the 64 bytes at group is value: one mask for them all.
-inline bool group_holds(const uint8_t *group, uint8_t value)
-{
-    Block v = _mm_set1_epi8(static_cast<char>(value));
-    Block any = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(load_block(group), v),
-                     _mm_cmpeq_epi8(load_block(group + 16), v)),
-        _mm_or_si128(_mm_cmpeq_epi8(load_block(group + 32), v),
-                     _mm_cmpeq_epi8(load_block(group + 48), v)));
-    return _mm_movemask_epi8(any) != 0;
-}
-
 // The index of the lowest bit set in mask, which is not 0.
 inline unsigned lowest_bit(uint64_t mask)
 {
@@ -122,12 +113,36 @@ inline Block drop_lane(Block block, unsigned index)
                         _mm_andnot_si128(keep, _mm_srli_si128(block, 1)));
 }
 
-// Whole groups while they hold no value, then blocks, then single bytes.
+// True when one of the 128 bytes at groups is value: one mask for them all.
+inline bool two_groups_hold(const uint8_t *groups, uint8_t value)
+{
+    Block v = _mm_set1_epi8(static_cast<char>(value));
+    Block any = _mm_cmpeq_epi8(load_block(groups), v);
+    for (size_t i = kBlockSize; i != 2 * kGroupSize; i += kBlockSize)
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(load_block(groups + i), v));
+    return _mm_movemask_epi8(any) != 0;
+}
+
+// A group at a time, its value found by its mask with no loop over its
+// blocks (most searches end in the first group); past a first group
+// without the value, two at a time while they hold none; then blocks, then
+// single bytes.
 inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value)
 {
     size_t i = 0;
-    while (i + kGroupSize <= count && !group_holds(bytes + i, value))
-        i += kGroupSize;
+    if (kGroupSize <= count) {
+        uint64_t found = group_mask(bytes, value);
+        if (found != 0)
+            return lowest_bit(found);
+        i = kGroupSize;
+        while (i + 2 * kGroupSize <= count && !two_groups_hold(bytes + i, value))
+            i += 2 * kGroupSize;
+        for (; i + kGroupSize <= count; i += kGroupSize) {
+            found = group_mask(bytes + i, value);
+            if (found != 0)
+                return i + lowest_bit(found);
+        }
+    }
     for (; i + kBlockSize <= count; i += kBlockSize) {
         unsigned found = byte_mask(load_block(bytes + i), value);
         if (found != 0)
@@ -187,6 +202,19 @@ inline size_t store_pair_dropped(uint8_t *out, const DropStep &step)
     return kept_low + kept_high;
 }
 
+// Stores a step's pair at out less its values: with at most one, by the
+// overlapping stores; gives where the next pair goes.
+inline uint8_t *store_step(uint8_t *out, const DropStep &step)
+{
+    if ((step.found & (step.found - 1)) != 0)
+        return out + store_pair_dropped(out, step);
+    store_block(out, step.low);
+    store_block(out + kBlockSize, step.high);
+    store_block(out + step.first, step.after_low);
+    store_block(out + step.first + kBlockSize, step.after_high);
+    return out + 2 * kBlockSize - 1 + (step.first >> 5);  // first >> 5: 1 for none
+}
+
 // The blocks before the first value stay where they are. From there on the
 // bytes go two blocks at a time to `out`, never ahead of where they were
 // read. A pair holding at most one value takes overlapping stores, with no
@@ -204,21 +232,24 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
     uint8_t *out = bytes + from;
     const size_t kPair = 2 * kBlockSize;
     if (from + kPair + 1 + kPair <= count) {
-        DropStep step = read_drop_step(bytes + from, value);
-        for (; from + kPair + kPair + 1 + kPair <= count; from += kPair) {
-            DropStep next = read_drop_step(bytes + from + kPair, value);
-            if ((step.found & (step.found - 1)) == 0) {
-                store_block(out, step.low);
-                store_block(out + kBlockSize, step.high);
-                store_block(out + step.first, step.after_low);
-                store_block(out + step.first + kBlockSize, step.after_high);
-                out += kPair - 1 + (step.first >> 5);  // first >> 5: 1 for none
-            } else {
-                out += store_pair_dropped(out, step);
+        // Two steps in turn, so that neither is copied into the other.
+        DropStep even = read_drop_step(bytes + from, value), odd;
+        for (;;) {
+            if (from + kPair + kPair + 1 + kPair > count) {
+                out += store_pair_dropped(out, even);  // no store past the pair
+                break;
             }
-            step = next;
+            odd = read_drop_step(bytes + from + kPair, value);
+            out = store_step(out, even);
+            from += kPair;
+            if (from + kPair + kPair + 1 + kPair > count) {
+                out += store_pair_dropped(out, odd);  // no store past the pair
+                break;
+            }
+            even = read_drop_step(bytes + from + kPair, value);
+            out = store_step(out, odd);
+            from += kPair;
         }
-        out += store_pair_dropped(out, step);
         from += kPair;
     }
     for (size_t kept; from + kBlockSize <= count; from += kBlockSize) {
@@ -239,28 +270,36 @@ struct LineFeedIndex {
     size_t next;                     // the entry that line_feed_end looks at
     uint16_t at[kIndexedBytes + 1];  // the offsets, then the count
 };
+const bool kLineEndsLookedUp = true;
 const uint64_t kTopBit = uint64_t(1) << 63;
+
+// Appends the line feeds of the group at offset `group` (bit i: byte i)
+// to the entries from n on; gives the new count. The first two entries are
+// written whatever the group holds, and n counts only those that are line
+// feeds (a write past them is overwritten later), so that most groups take
+// no branch on how many they hold. The top bit stands in for a missing one.
+inline size_t index_group(LineFeedIndex *index, size_t n, size_t group, uint64_t feeds)
+{
+    uint64_t second = feeds & (feeds - 1);
+    index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
+    n += feeds != 0;
+    index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
+    n += second != 0;
+    for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
+        index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
+    return n;
+}
 
 // Reads whole groups: past count, up to the next multiple of 64 bytes, the
 // bytes of the block are read and their bits cleared.
 inline void index_line_feeds(LineFeedIndex *index, const uint8_t *bytes, size_t count)
 {
-    size_t n = 0;
-    for (size_t group = 0; group < count; group += kGroupSize) {
-        uint64_t feeds = group_mask(bytes + group, kLineFeedByte);
-        if (count - group < kGroupSize)
-            feeds &= (uint64_t(1) << (count - group)) - 1;
-        // The first two entries are written whatever the group holds, and
-        // n counts only those that are line feeds (a write past them is
-        // overwritten later), so that most groups take no branch on how
-        // many they hold. The top bit stands in for a missing line feed.
-        uint64_t second = feeds & (feeds - 1);
-        index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
-        n += feeds != 0;
-        index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
-        n += second != 0;
-        for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
-            index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
+    size_t n = 0, group = 0;
+    for (; group + kGroupSize <= count; group += kGroupSize)
+        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte));
+    if (group != count) {
+        uint64_t within = (uint64_t(1) << (count - group)) - 1;
+        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte) & within);
     }
     index->at[n] = static_cast<uint16_t>(count);  // no line feed there: past every limit
     index->next = 0;
@@ -390,6 +429,7 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
 
 // Nothing is learnt ahead: each line feed is searched for when asked.
 struct LineFeedIndex {};
+const bool kLineEndsLookedUp = false;
 
 inline void index_line_feeds(LineFeedIndex *, const uint8_t *, size_t) {}
 

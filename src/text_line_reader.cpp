@@ -54,6 +54,26 @@ static uint8_t *take_buffered(TextLineReader *reader, uint8_t *to, uint8_t *limi
     return to + take;
 }
 
+// The common piece: a whole line, already in the buffer, that fits the
+// piece buffer. Taken in one step, or nothing is taken (false).
+static bool take_whole_line(TextLineReader *reader, uint8_t *piece_buffer, int16_t capacity)
+{
+    size_t from = static_cast<size_t>(reader->position - reader->buffer);
+    size_t room = static_cast<size_t>(capacity - 1);
+    size_t count = static_cast<size_t>(reader->count);
+    size_t end = line_feed_end(&reader->line_feeds, reader->buffer, from,
+                               from + (count < room ? count : room));
+    if (end == 0)
+        return false;
+    size_t take = end - from;
+    copy_with_slack(piece_buffer, reader->position, take, static_cast<size_t>(capacity),
+                    reader->buffer_size - from);
+    piece_buffer[take] = 0;
+    reader->position += take;
+    reader->count = static_cast<int16_t>(count - take);
+    return true;
+}
+
 TextLineReader *open(TextLineReader *reader, const char *name)
 {
     reader->buffer_size = 0;  // no buffer yet: close is safe after a failed open
@@ -69,6 +89,7 @@ TextLineReader *open(TextLineReader *reader, const char *name)
     reader->position = block;
     reader->buffer_size = kReaderBufferSize;
     reader->count = 0;
+    index_line_feeds(&reader->line_feeds, block, 0);  // nothing buffered: no line feed
     reader->failed = false;
     return reader;
 }
@@ -81,6 +102,10 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
 {
     if (capacity < 1)
         return nullptr;  // not even room for the terminating zero
+    // Where a line's end is a look-up, the common piece is worth a step of
+    // its own (where it is a search, the loop below is as quick, and smaller).
+    if (kLineEndsLookedUp && take_whole_line(reader, piece_buffer, capacity))
+        return piece_buffer;
     uint8_t *write_point = piece_buffer;
     uint8_t *const limit = piece_buffer + (capacity - 1);  // room for the zero
     bool line_ended = false;
