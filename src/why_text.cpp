@@ -42,19 +42,25 @@ void line_add(const char *text)
         add_char(*text++);
 }
 
-void line_add_number(uint32_t number)
+char *number_text(uint32_t number, char *end)
 {
-    char digits[10];
-    unsigned count = 0;
+    *end = '\0';
     do {
-        digits[count++] = static_cast<char>('0' + number % 10);
+        *--end = static_cast<char>('0' + number % 10);
         number /= 10;
     } while (number != 0);
-    while (count > 0)
-        add_char(digits[--count]);
+    return end;
 }
 
-static void add_text_bytes(const char *text, uint16_t columns)
+void line_add_number(uint32_t number)
+{
+    char digits[11];
+    line_add(number_text(number, digits + 10));
+}
+
+// Out of line, as shown_width and add_shown: one copy each keeps VPWHY.COM
+// smaller.
+[[gnu::noinline]] static void add_text_bytes(const char *text, uint16_t columns)
 {
     line_add_bytes(reinterpret_cast<const uint8_t *>(text), text_length(text), columns);
 }
@@ -78,12 +84,12 @@ static bool printable(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E;
 }
 
-static unsigned shown_width(uint8_t byte)
+[[gnu::noinline]] static unsigned shown_width(uint8_t byte)
 {
     return printable(byte) ? 1 : 4;
 }
 
-static void add_shown(uint8_t byte)
+[[gnu::noinline]] static void add_shown(uint8_t byte)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (printable(byte)) {
