@@ -42,7 +42,9 @@ void line_add(const char *text)
         add_char(*text++);
 }
 
-char *number_text(uint32_t number, char *end)
+// Out of line, as shown_width and add_shown: one copy each keeps VPWHY.COM
+// smaller.
+[[gnu::noinline]] char *number_text(uint32_t number, char *end)
 {
     *end = '\0';
     do {
@@ -58,9 +60,7 @@ void line_add_number(uint32_t number)
     line_add(number_text(number, digits + 10));
 }
 
-// Out of line, as shown_width and add_shown: one copy each keeps VPWHY.COM
-// smaller.
-[[gnu::noinline]] static void add_text_bytes(const char *text, uint16_t columns)
+static void add_text_bytes(const char *text, uint16_t columns)
 {
     line_add_bytes(reinterpret_cast<const uint8_t *>(text), text_length(text), columns);
 }
