@@ -1,5 +1,8 @@
 #include "why_text.h"
 
+// [[gnu::noinline]]: one copy of the routine rather than one at each call
+// keeps VPWHY.COM, 16-bit code packed into 4 KiB, smaller (measured).
+
 namespace verprobe {
 
 // A name longer than this is shown by its end: the messages need the room.
@@ -8,7 +11,7 @@ const uint16_t kNameColumns = 24;
 static char g_text[kReportColumns];
 static unsigned g_length;
 
-unsigned text_length(const char *text)
+[[gnu::noinline]] unsigned text_length(const char *text)
 {
     unsigned length = 0;
     while (text[length] != '\0')
@@ -42,8 +45,6 @@ void line_add(const char *text)
         add_char(*text++);
 }
 
-// Out of line, as shown_width and add_shown: one copy each keeps VPWHY.COM
-// smaller.
 [[gnu::noinline]] char *number_text(uint32_t number, char *end)
 {
     *end = '\0';
