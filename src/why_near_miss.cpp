@@ -40,18 +40,21 @@ static unsigned case_reason(Likeness likeness)
     return likeness == kSameButCase ? kLetterCase : 0;
 }
 
-// The marker texts without their line feeds.
-static const char *const kMarkers[] = {kVersionLine, kStopLine};
-static unsigned marker_length(const char *marker)
-{
-    return text_length(marker) - 1;
-}
+// The marker texts, their lengths without the line feed and zero byte.
+struct MarkerText {
+    const char *text;
+    uint8_t length;
+};
+static const MarkerText kMarkers[] = {
+    {kVersionLine, sizeof kVersionLine - 2},
+    {kStopLine, sizeof kStopLine - 2},
+};
 
 bool ends_with_marker_text(const uint8_t *bytes, unsigned length)
 {
-    for (const char *marker : kMarkers) {
-        unsigned n = marker_length(marker);
-        if (length >= n && compare(bytes + length - n, marker, n) == kSame)
+    for (const MarkerText &marker : kMarkers) {
+        unsigned n = marker.length;
+        if (length >= n && compare(bytes + length - n, marker.text, n) == kSame)
             return true;
     }
     return false;
@@ -79,12 +82,12 @@ NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
     unsigned before = start > 0 ? kBlankBefore : 0;
     const uint8_t *text = piece + start;
     unsigned span = end - start;
-    for (const char *marker : kMarkers) {
+    for (const MarkerText &marker : kMarkers) {
         // The text ends with the marker's: no reason at all if it is the marker.
-        unsigned n = marker_length(marker);
+        unsigned n = marker.length;
         if (span < n)
             continue;
-        Likeness tail = compare(text + span - n, marker, n);
+        Likeness tail = compare(text + span - n, marker.text, n);
         if (tail != kUnlike) {
             unsigned placed = span > n ? static_cast<unsigned>(kTextBefore) : before;
             miss.reasons = around | placed | case_reason(tail);
@@ -92,7 +95,7 @@ NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
         }
     }
     // "Velkorand Version ": the version line but for its number.
-    unsigned words = marker_length(kVersionLine) - 3;
+    unsigned words = kMarkers[0].length - 3;
     if (span <= words)
         return miss;
     Likeness prefix = compare(text, kVersionLine, words);

@@ -1,5 +1,8 @@
 #include "why_text.h"
 
+// [[gnu::noinline]]: one copy of the routine rather than one at each call
+// keeps VPWHY.COM, 16-bit code packed into 4 KiB, smaller (measured).
+
 namespace verprobe {
 
 // A name longer than this is shown by its end: the messages need the room.
@@ -8,7 +11,7 @@ const uint16_t kNameColumns = 24;
 static char g_text[kReportColumns];
 static unsigned g_length;
 
-unsigned text_length(const char *text)
+[[gnu::noinline]] unsigned text_length(const char *text)
 {
     unsigned length = 0;
     while (text[length] != '\0')
@@ -42,16 +45,20 @@ void line_add(const char *text)
         add_char(*text++);
 }
 
-void line_add_number(uint32_t number)
+[[gnu::noinline]] char *number_text(uint32_t number, char *end)
 {
-    char digits[10];
-    unsigned count = 0;
+    *end = '\0';
     do {
-        digits[count++] = static_cast<char>('0' + number % 10);
+        *--end = static_cast<char>('0' + number % 10);
         number /= 10;
     } while (number != 0);
-    while (count > 0)
-        add_char(digits[--count]);
+    return end;
+}
+
+void line_add_number(uint32_t number)
+{
+    char digits[11];
+    line_add(number_text(number, digits + 10));
 }
 
 static void add_text_bytes(const char *text, uint16_t columns)
@@ -78,12 +85,12 @@ static bool printable(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E;
 }
 
-static unsigned shown_width(uint8_t byte)
+[[gnu::noinline]] static unsigned shown_width(uint8_t byte)
 {
     return printable(byte) ? 1 : 4;
 }
 
-static void add_shown(uint8_t byte)
+[[gnu::noinline]] static void add_shown(uint8_t byte)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (printable(byte)) {

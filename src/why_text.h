@@ -38,6 +38,9 @@ unsigned line_room();
 void line_write(why_system::Stream stream = why_system::kStandardOutput);
 
 unsigned text_length(const char *text);
+// The decimal digits of number written backwards from end, which gets the
+// zero byte (10 bytes before it are enough); gives the first digit.
+char *number_text(uint32_t number, char *end);
 bool text_equal(const char *a, const char *b);
 
 }  // namespace verprobe

@@ -67,17 +67,9 @@ static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
             return;
         }
     }
-    // The digits written backwards from the end of the room, then moved down.
-    char *at = reason + 15;
-    *at = '\0';
-    unsigned number = code;
-    do {
-        *--at = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    copy_text(at, reason + 10, 6);
-    for (unsigned i = 0; i < 10; i++)
-        reason[i] = "DOS error "[i];
+    copy_text("DOS error ", reason, capacity);
+    char digits[11];
+    copy_text(number_text(code, digits + 10), reason + 10, capacity - 10);
 }
 
 OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
