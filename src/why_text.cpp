@@ -55,6 +55,22 @@ void line_add(const char *text)
     return end;
 }
 
+void copy_text(const char *from, char *to, uint16_t capacity)
+{
+    uint16_t i = 0;
+    for (; from[i] != '\0' && i + 1 < capacity; i++)
+        to[i] = from[i];
+    to[i] = '\0';
+}
+
+void copy_words_and_number(const char *words, uint32_t number, char *to, uint16_t capacity)
+{
+    copy_text(words, to, capacity);
+    unsigned at = text_length(to);
+    char digits[11];
+    copy_text(number_text(number, digits + 10), to + at, static_cast<uint16_t>(capacity - at));
+}
+
 void line_add_number(uint32_t number)
 {
     char digits[11];

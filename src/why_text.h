@@ -43,6 +43,13 @@ unsigned text_length(const char *text);
 char *number_text(uint32_t number, char *end);
 bool text_equal(const char *a, const char *b);
 
+// Copies from into to (capacity bytes, its zero included), cut short where
+// it would not fit.
+void copy_text(const char *from, char *to, uint16_t capacity);
+// words, then number in decimal, into to (capacity bytes at least the
+// words' length and 11).
+void copy_words_and_number(const char *words, uint32_t number, char *to, uint16_t capacity);
+
 }  // namespace verprobe
 
 #endif

@@ -9,14 +9,6 @@
 namespace verprobe {
 namespace why_system {
 
-static void copy_text(const char *from, char *to, uint16_t capacity)
-{
-    uint16_t i = 0;
-    for (; from[i] != '\0' && i + 1 < capacity; i++)
-        to[i] = from[i];
-    to[i] = '\0';
-}
-
 // Writes length bytes of text through int 21h 40h (the line end: a second call).
 static void write_bytes(Stream stream, const char *text, uint16_t length)
 {
@@ -67,9 +59,7 @@ static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
             return;
         }
     }
-    copy_text("DOS error ", reason, capacity);
-    char digits[11];
-    copy_text(number_text(code, digits + 10), reason + 10, capacity - 10);
+    copy_words_and_number("DOS error ", code, reason, capacity);
 }
 
 OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)

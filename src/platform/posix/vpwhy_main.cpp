@@ -9,6 +9,7 @@
 
 #include "../../why_report.h"
 #include "../../why_system.h"
+#include "../../why_text.h"
 #include "case_folded_name.h"
 
 namespace verprobe {
@@ -16,14 +17,6 @@ namespace why_system {
 
 // As the probe opens a file: never blocking on a FIFO.
 static const int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
-
-static void copy_text(const char *from, char *to, uint16_t capacity)
-{
-    uint16_t i = 0;
-    for (; from[i] != '\0' && i + 1 < capacity; i++)
-        to[i] = from[i];
-    to[i] = '\0';
-}
 
 void write_line(Stream stream, const char *text, uint16_t length)
 {

@@ -5,17 +5,10 @@
 
 #include "../../why_report.h"
 #include "../../why_system.h"
+#include "../../why_text.h"
 
 namespace verprobe {
 namespace why_system {
-
-static void copy_text(const char *from, char *to, uint16_t capacity)
-{
-    uint16_t i = 0;
-    for (; from[i] != '\0' && i + 1 < capacity; i++)
-        to[i] = from[i];
-    to[i] = '\0';
-}
 
 void write_line(Stream stream, const char *text, uint16_t length)
 {
@@ -48,17 +41,7 @@ static void describe_error(DWORD error, char *reason, uint16_t capacity)
         reason[length] = '\0';
         return;
     }
-    copy_text("Windows error ", reason, capacity);
-    uint16_t at = 14;
-    char digits[10];
-    uint16_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + error % 10);
-        error /= 10;
-    } while (error != 0);
-    while (count > 0 && at + 1 < capacity)
-        reason[at++] = digits[--count];
-    reason[at] = '\0';
+    copy_words_and_number("Windows error ", error, reason, capacity);
 }
 
 OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
