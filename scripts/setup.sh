@@ -79,6 +79,13 @@ verprobe_add_architectures() {
     done
 }
 
+# verprobe_apt_install PACKAGE...: apt-get install, quietly, waiting for
+# another apt or dpkg that holds the lock.
+verprobe_apt_install() {
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+        --no-install-recommends "$@" >/dev/null
+}
+
 # verprobe_install_missing [GROUP...]: makes sure the needs of the groups
 # (all of them when none is named) are met. Installs what is missing with
 # apt-get where that exists and this runs as root; otherwise names what is
@@ -97,11 +104,20 @@ verprobe_install_missing() {
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing what is missing ($missing ) from Debian packages:$packages"
-        verprobe_add_architectures $packages &&
-            apt-get update -qq &&
-            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-                $packages >/dev/null || return 1
-        return 0
+        verprobe_add_architectures $packages || echo "could not add an architecture to dpkg" >&2
+        apt-get -o DPkg::Lock::Timeout=600 update -qq || echo "apt-get update failed" >&2
+        verprobe_apt_install $packages && return 0
+        # One package that cannot be had must not cost the others: each
+        # alone, and only a required tool still missing is a failure.
+        local package
+        for package in $packages; do
+            verprobe_apt_install "$package" || echo "could not install $package: the parts that need it are skipped" >&2
+        done
+        missing=""
+        for need in $VERPROBE_REQUIRED; do
+            verprobe_has "$need" || missing="$missing $need"
+        done
+        [ -z "$missing" ] && return 0
     fi
     echo "not found:$missing (Debian packages:$packages); the parts that need them are skipped" >&2
     for need in $VERPROBE_REQUIRED; do
