@@ -12,22 +12,13 @@
 #define DOS_PROGRAM_ENTRY _ZN8verprobe17run_version_probeEv
 #endif
 
+#include "stack_to_block_top.inc"
+
     .code16
     .section .text.start, "ax"
     .globl _start
 _start:
-    /* PSP offset 2 holds the segment just past the block. Under 64 KiB the
-     * block ends below SP = FFFEh (where some loaders leave it whatever the
-     * block's size): the stack goes to the block's top. */
-    movw    2, %dx
-    movw    %cs, %ax
-    subw    %ax, %dx            /* DX: the block's size in paragraphs */
-    cmpw    $0x1000, %dx
-    jae     1f
-    movw    %dx, %ax
-    movb    $4, %cl
-    shlw    %cl, %ax
-    movw    %ax, %sp
+    stack_to_block_top 1f
 1:
     /* FLAGS bits 12-15 are stuck at 1 on an 8086 or 186, and cannot be
      * set in real mode on a 286. */

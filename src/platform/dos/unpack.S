@@ -8,6 +8,7 @@
  * with errorlevel 0, as the start-up does. PACKED_STREAM and
  * PACKED_CONSTANTS name com_pack's outputs. */
 #include PACKED_CONSTANTS
+#include "stack_to_block_top.inc"
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -20,17 +21,8 @@
     .set    moved_end, moved_decoder + (decoder_end - decoder)
 
 _start:
-    /* The stack to the top of a block under 64 KiB, as the start-up does:
-     * some loaders leave SP at FFFEh, past such a block's end. */
-    movw    2, %dx
-    movw    %cs, %ax
-    subw    %ax, %dx            /* DX: the block's size in paragraphs */
-    cmpw    $0x1000, %dx
-    jae     1f
-    movw    %dx, %ax
-    movb    $4, %cl
-    shlw    %cl, %ax
-    movw    %ax, %sp
+    /* The stack to the top of a block under 64 KiB, as the start-up does. */
+    stack_to_block_top 1f
     cmpw    $moved_end + stack_room, %ax
     jae     1f
 refuse:
