@@ -31,10 +31,8 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
 
 // Decodes bytes[0, count) in place: the data ends at the first Ctrl-Z,
 // which sets the end-of-data mark, and every CR before it is dropped. Gives
-// how many decoded bytes stay at the start. (Inlined at both its calls:
-// the DOS program is smaller so, by some 80 bytes.)
-__attribute__((always_inline)) static inline size_t decode(DosTextHandle *text, uint8_t *bytes,
-                                                           size_t count)
+// how many decoded bytes stay at the start.
+static size_t decode(DosTextHandle *text, uint8_t *bytes, size_t count)
 {
     size_t data_end = find_byte(bytes, count, kCtrlZ);
     if (data_end != count)
@@ -50,18 +48,17 @@ int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count)
         int16_t raw = read_raw(text, buffer, count);
         if (raw <= 0)
             return raw;
-        uint8_t last = buffer[raw - 1];
+        size_t last = static_cast<size_t>(raw) - 1;
+        // A CR at the end of a chunk that no Ctrl-Z ended earlier is
+        // resolved by a one-byte look-ahead read, so that a CR LF pair
+        // split between chunks still gives its LF in this call. The byte
+        // takes the CR's place, which decoding would drop, and is decoded
+        // with the chunk by the same rules. A failed or empty look-ahead
+        // leaves the CR there, adding nothing.
+        if (buffer[last] == kCarriageReturn && find_byte(buffer, last, kCtrlZ) == last &&
+            read_raw(text, buffer + last, 1) != 1)
+            buffer[last] = kCarriageReturn;
         size_t written = decode(text, buffer, static_cast<size_t>(raw));
-        // A CR at the end of a chunk is resolved by a one-byte look-ahead
-        // read, so that a CR LF pair split between chunks still gives its
-        // LF in this call. The byte is read into the place that the dropped
-        // CR freed and decoded there, by the same rules. A failed or empty
-        // look-ahead adds nothing.
-        if (last == kCarriageReturn && !text->data_ended) {
-            uint8_t *ahead = buffer + written;
-            if (read_raw(text, ahead, 1) == 1)
-                written += decode(text, ahead, 1);
-        }
         if (written > 0 || text->data_ended)
             return static_cast<int16_t>(written);
         // Only carriage returns so far: read on.
