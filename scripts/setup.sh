@@ -174,12 +174,12 @@ verprobe_build_sanitized() {
         -DCMAKE_CXX_FLAGS="$VERPROBE_SANITIZE"
 }
 
-# The same with the 16-byte blocks off (VERPROBE_BLOCKS=0): the
-# word-at-a-time loops that every build off x86-64 uses, tested here,
+# The same with the 16-byte blocks off (VERPROBE_BLOCKS=OFF): the
+# word-at-a-time loops that 64-bit builds off x86-64 use, tested here,
 # where they run fastest, under the sanitizers. No fuzzer: the unit tests
 # and the host binary's.
 verprobe_build_sanitized_words() {
-    local flags="$VERPROBE_SANITIZE -DVERPROBE_BLOCKS=0"
     CC=clang CXX=clang++ verprobe_build_tree build-asan-words -DVERPROBE_STATIC=OFF \
-        $VERPROBE_HOST_ONLY -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
+        $VERPROBE_HOST_ONLY -DVERPROBE_BLOCKS=OFF -DCMAKE_C_FLAGS="$VERPROBE_SANITIZE" \
+        -DCMAKE_CXX_FLAGS="$VERPROBE_SANITIZE"
 }

@@ -1,0 +1,63 @@
+// The scanning operations (byte_scan.h) a byte at a time: for the 16-bit
+// DOS build, where a word holds only four bytes and the plain loops are as
+// quick and smaller.
+#ifndef VERPROBE_BYTE_SCAN_BYTES_H
+#define VERPROBE_BYTE_SCAN_BYTES_H
+
+namespace verprobe {
+
+inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value)
+{
+    size_t i = 0;
+    while (i != count && bytes[i] != value)
+        i++;
+    return i;
+}
+
+// Each kept byte stored at `out`, never ahead of where it was read.
+inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
+{
+    size_t out = 0;
+    for (size_t from = 0; from != count; from++) {
+        if (bytes[from] != value)
+            bytes[out++] = bytes[from];
+    }
+    return out;
+}
+
+// Nothing is learnt ahead: each line feed is searched for when asked.
+struct LineFeedIndex {};
+const bool kLineEndsLookedUp = false;
+
+inline void index_line_feeds(LineFeedIndex *, const uint8_t *, size_t) {}
+
+inline size_t line_feed_end(LineFeedIndex *, const uint8_t *bytes, size_t from,
+                            size_t limit)
+{
+    size_t at = from + find_byte(bytes + from, limit - from, kLineFeedByte);
+    return at == limit ? 0 : at + 1;
+}
+
+inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
+{
+    for (size_t i = 0; i != count; i++)
+        to[i] = from[i];
+}
+
+inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t, size_t)
+{
+    copy_bytes(to, from, count);
+}
+
+inline bool same_bytes(const uint8_t *a, const uint8_t *b, size_t count)
+{
+    for (size_t i = 0; i != count; i++) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace verprobe
+
+#endif
