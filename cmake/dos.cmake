@@ -27,4 +27,4 @@ ExternalProject_Add(dos_programs
     ${PROJECT_BINARY_DIR}/HOLERUN.COM
     ${PROJECT_BINARY_DIR}/CRITRUN.COM
     ${VERPROBE_DOS_TREE}/verprobe_com_elf
-    ${VERPROBE_DOS_TREE}/vpwhy_com_stub_elf)
+    ${VERPROBE_DOS_TREE}/vpwhy_com_elf)

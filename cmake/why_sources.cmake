@@ -3,7 +3,7 @@
 # Windows sub-build.
 get_filename_component(verprobe_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(VPWHY_SOURCES
-  ${verprobe_root}/src/why_report.cpp
-  ${verprobe_root}/src/why_near_miss.cpp
-  ${verprobe_root}/src/why_text.cpp
-  ${verprobe_root}/src/why_walk.cpp)
+  ${verprobe_root}/src/vpwhy/why_report.cpp
+  ${verprobe_root}/src/vpwhy/why_near_miss.cpp
+  ${verprobe_root}/src/vpwhy/why_text.cpp
+  ${verprobe_root}/src/vpwhy/why_walk.cpp)

@@ -22,7 +22,7 @@
 #include "reference_probe.h"
 #include "version_probe.h"
 #include "fake_why_system.h"
-#include "why_report.h"
+#include "vpwhy/why_report.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // runs it in a hole of N bytes right below a block filled with a pattern,
 // and reports the block the probe got, its errorlevel, and every byte of
 // the pattern it changed. N goes from too small to load, through the
-// probe's refusals, to more than 64 KiB. VPWHY.COM, which unpacks itself
-// before its start-up runs, is run the same way.
+// probe's refusals, to more than 64 KiB. VPWHY.COM, over the same
+// start-up, is run the same way.
 #include <stdio.h>
 
 #include <gtest/gtest.h>
@@ -238,10 +238,9 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
         remove_dir(root);
 }
 
-// VPWHY.COM unpacks its image above its own file before the start-up's
-// checks: in any block it keeps to it, and it answers in every block from
-// some size on and refuses (errorlevel 0) in every smaller one.
-TEST(DosMemoryBlock, VpwhyKeepsToItsBlockWhileItUnpacks)
+// VPWHY.COM keeps to its block of any size, and it answers in every block
+// from some size on and refuses (errorlevel 0) in every smaller one.
+TEST(DosMemoryBlock, VpwhyKeepsToItsBlockAndAnswersFromSomeSizeOn)
 {
     const EndToEndCase &c = table_case("CRLF");
     std::vector<long> holes = {1024, 4096, 4608, 16384, 32768, 65536 - 64, 65536 + 256, 131072};

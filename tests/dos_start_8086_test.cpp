@@ -1,11 +1,10 @@
-// VERPROBE.COM's start-up on a CPU older than a 386: no emulator here runs
-// one, so the image is disassembled as 8086 code and every instruction
-// that can run before the CPU test has let a 386 through (the code from
-// the entry at 100h up to start_on_386, along every branch) must be one an
-// 8086 knows. On an 8086, 186 or 286 the test ends the program there.
-// VPWHY.COM is packed: its stub and decoder run before the unpacked
-// image's own start-up (the same as the probe's), so all of them are
-// 8086 code.
+// The .COM programs' start-up on a CPU older than a 386: no emulator here
+// runs one, so each image is disassembled as 8086 code and every
+// instruction that can run before the CPU test has let a 386 through (the
+// code from the entry at 100h up to start_on_386, along every branch) must
+// be one an 8086 knows. On an 8086, 186 or 286 the test ends the program
+// there. VERPROBE.COM and VPWHY.COM share the start-up, but each is linked
+// on its own, so each image is walked.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -165,53 +164,40 @@ Walk walk_from_entry(const std::map<unsigned, Instruction> &code, unsigned stop_
     return walk;
 }
 
-TEST(DosStartUp, RunsOnly8086CodeUntilTheCpuTestHasPassed)
+// The image com (linked as elf) runs only 8086 code before start_on_386.
+void expect_8086_until_cpu_test(const char *com, const char *elf)
 {
-    long start_on_386 = elf_symbol(NM, VERPROBE_ELF, "start_on_386");
-    ASSERT_GT(start_on_386, 0x100) << "no symbol start_on_386 in " VERPROBE_ELF;
-    std::map<unsigned, Instruction> code = disassemble_8086(VERPROBE_COM);
+    long start_on_386 = elf_symbol(NM, elf, "start_on_386");
+    ASSERT_GT(start_on_386, 0x100) << "no symbol start_on_386 in " << elf;
+    std::map<unsigned, Instruction> code = disassemble_8086(com);
     ASSERT_FALSE(code.empty()) << "objdump gave nothing";
 
     Walk walk = walk_from_entry(code, static_cast<unsigned>(start_on_386));
     for (const std::string &fault : walk.faults)
-        ADD_FAILURE() << fault;
-    EXPECT_TRUE(walk.reached_386_path) << "the 386 path is never reached";
+        ADD_FAILURE() << com << ": " << fault;
+    EXPECT_TRUE(walk.reached_386_path) << com << ": the 386 path is never reached";
     // The CPU test itself: FLAGS pushed and popped.
-    EXPECT_TRUE(walk.opcodes.count(0x9c) && walk.opcodes.count(0x9d)) << "no pushf/popf";
+    EXPECT_TRUE(walk.opcodes.count(0x9c) && walk.opcodes.count(0x9d)) << com << ": no pushf/popf";
     // The check itself sees the 386 code right past the test.
     auto past = code.find(static_cast<unsigned>(start_on_386));
     int seen_386 = 0;
     for (int i = 0; i < 8 && past != code.end(); i++, ++past)
         seen_386 += beyond_8086(past->second) != "";
-    EXPECT_GT(seen_386, 0) << "no 386 instruction found past start_on_386";
+    EXPECT_GT(seen_386, 0) << com << ": no 386 instruction found past start_on_386";
 }
 
-TEST(DosStartUp, VpwhyUnpacksWithOnly8086Code)
+TEST(DosStartUp, RunsOnly8086CodeUntilTheCpuTestHasPassed)
 {
-    // The stub moves the decoder up before it runs: its code is checked
-    // where it lies in the file, as it is the same wherever it runs.
-    long decoder = elf_symbol(NM, VPWHY_STUB_ELF, "decoder");
-    ASSERT_GT(decoder, 0x100) << "no symbol decoder in " VPWHY_STUB_ELF;
-    std::map<unsigned, Instruction> code = disassemble_8086(VPWHY_COM);
-    ASSERT_FALSE(code.empty()) << "objdump gave nothing";
-    // Decoded from its own start: the packed data before it is no code.
-    for (const auto &insn : disassemble_8086(VPWHY_COM, static_cast<unsigned>(decoder)))
-        code[insn.first] = insn.second;
-
-    Walk walk = walk_from_entry(code, 0, {0x100, static_cast<unsigned>(decoder)});
-    for (const std::string &fault : walk.faults)
-        ADD_FAILURE() << fault;
-    // The decoder's copies and the stub's move of itself.
-    EXPECT_TRUE(walk.opcodes.count(0xa4)) << "no movsb";
-    EXPECT_GT(walk.visited.size(), 40u);
+    expect_8086_until_cpu_test(VERPROBE_COM, VERPROBE_ELF);
+    expect_8086_until_cpu_test(VPWHY_COM, VPWHY_ELF);
 }
 
-TEST(DosImage, VpwhyFitsIn4096Bytes)
+TEST(DosImage, VpwhyFitsIn8192Bytes)
 {
     size_t size = read_file(VPWHY_COM).size();
     printf("VPWHY.COM: %zu bytes\n", size);
     EXPECT_GT(size, 0u);
-    EXPECT_LE(size, 4096u);
+    EXPECT_LE(size, 8192u);
 }
 
 TEST(DosImage, FitsIn1024Bytes)

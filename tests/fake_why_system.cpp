@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "fake_platform.h"
-#include "why_system.h"
+#include "vpwhy/why_system.h"
 
 namespace fake_why {
 

@@ -20,7 +20,7 @@
 #include "test_support.h"
 #include "version_probe.h"
 #include "fake_why_system.h"
-#include "why_report.h"
+#include "vpwhy/why_report.h"
 
 namespace {
 

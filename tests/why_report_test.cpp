@@ -8,7 +8,7 @@
 #include "fake_platform.h"
 #include "fake_why_system.h"
 #include "why_cases.h"
-#include "why_report.h"
+#include "vpwhy/why_report.h"
 
 namespace {
 

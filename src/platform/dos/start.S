@@ -5,20 +5,24 @@
  * image and the stack reserve. The compiled code that follows it is 32-bit
  * code run in 16-bit mode (g++ -m16): it addresses locals through the full
  * ESP and returns with retl, so ESP's upper half is cleared and the entry
- * is called with calll. */
-/* The program's entry: verprobe::run_version_probe() unless the build
- * names another (vpwhy's). */
-#ifndef DOS_PROGRAM_ENTRY
-#define DOS_PROGRAM_ENTRY _ZN8verprobe17run_version_probeEv
-#endif
-
-#include "stack_to_block_top.inc"
-
+ * is called with calll. Shared by every .COM built here: each program's
+ * main.cpp defines program_main, which gives the errorlevel. */
     .code16
     .section .text.start, "ax"
     .globl _start
 _start:
-    stack_to_block_top 1f
+    /* PSP offset 2 holds the segment just past the block DOS gave. Under
+     * 64 KiB the block ends below SP = FFFEh (where some loaders leave it
+     * whatever the block's size): the stack goes to the block's top. */
+    movw    2, %dx
+    movw    %cs, %ax
+    subw    %ax, %dx            /* DX: the block's size in paragraphs */
+    cmpw    $0x1000, %dx
+    jae     1f
+    movw    %dx, %ax
+    movb    $4, %cl
+    shlw    %cl, %ax
+    movw    %ax, %sp
 1:
     /* FLAGS bits 12-15 are stuck at 1 on an 8086 or 186, and cannot be
      * set in real mode on a 286. */
@@ -59,7 +63,7 @@ start_on_386:
     xorb    %al, %al
     rep stosb
     call    install_critical_error_handler  /* no prompt on a disk error */
-    calll   DOS_PROGRAM_ENTRY   /* the status in AL */
+    calll   program_main        /* the status in AL */
     movb    $0x4c, %ah          /* terminate with return code AL */
     int     $0x21
 

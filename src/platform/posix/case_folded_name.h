@@ -15,10 +15,6 @@ const int kCaseFoldedNameSize = NAME_MAX + 1;
 // none (errno ENOENT) or the directory cannot be read (its errno).
 bool find_case_folded(const char *name, char found[kCaseFoldedNameSize]);
 
-// The name open_case_folded would open, into found (NAME_MAX + 1 bytes);
-// false when there is none.
-bool find_case_folded(const char *name, char *found);
-
 }  // namespace platform
 }  // namespace verprobe
 

@@ -1,11 +1,10 @@
-// vpwhy on Windows: its words from GetCommandLineA, the report through
-// WriteFile to the standard handles (CR LF line ends), and the system's
-// own text for an error. No C runtime: it starts at vpwhy_start.
+// vpwhy's system part on Windows: the report through WriteFile to the
+// standard handles (CR LF line ends), and the system's own text for an
+// error.
 #include <windows.h>
 
-#include "../../why_report.h"
-#include "../../why_system.h"
-#include "../../why_text.h"
+#include "../why_system.h"
+#include "../why_text.h"
 
 namespace verprobe {
 namespace why_system {
@@ -82,40 +81,3 @@ bool last_error(char *reason, uint16_t capacity)
 
 }  // namespace why_system
 }  // namespace verprobe
-
-// The words after the program's name, split at blanks and tabs; a pair of
-// double quotes keeps blanks in a word and is dropped.
-static int split_words(const char *command_line, char *text, const char **words, int room)
-{
-    const char *at = command_line;
-    bool quoted = false;
-    for (; *at != '\0' && (quoted || (*at != ' ' && *at != '\t')); at++) {
-        if (*at == '"')
-            quoted = !quoted;
-    }
-    int count = 0;
-    for (;;) {
-        while (*at == ' ' || *at == '\t')
-            at++;
-        if (*at == '\0')
-            return count;
-        if (count < room)
-            words[count] = text;
-        count++;
-        for (quoted = false; *at != '\0' && (quoted || (*at != ' ' && *at != '\t')); at++) {
-            if (*at == '"')
-                quoted = !quoted;
-            else
-                *text++ = *at;
-        }
-        *text++ = '\0';
-    }
-}
-
-extern "C" void vpwhy_start()
-{
-    static char text[32768];
-    const char *words[2] = {nullptr, nullptr};
-    int count = split_words(GetCommandLineA(), text, words, 2);
-    ExitProcess(verprobe::vpwhy_main(count, words, true));
-}

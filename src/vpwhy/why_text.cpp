@@ -1,8 +1,5 @@
 #include "why_text.h"
 
-// [[gnu::noinline]]: one copy of the routine rather than one at each call
-// keeps VPWHY.COM, 16-bit code packed into 4 KiB, smaller (measured).
-
 namespace verprobe {
 
 // A name longer than this is shown by its end: the messages need the room.
@@ -11,7 +8,7 @@ const uint16_t kNameColumns = 24;
 static char g_text[kReportColumns];
 static unsigned g_length;
 
-[[gnu::noinline]] unsigned text_length(const char *text)
+unsigned text_length(const char *text)
 {
     unsigned length = 0;
     while (text[length] != '\0')
@@ -45,7 +42,7 @@ void line_add(const char *text)
         add_char(*text++);
 }
 
-[[gnu::noinline]] char *number_text(uint32_t number, char *end)
+char *number_text(uint32_t number, char *end)
 {
     *end = '\0';
     do {
@@ -101,12 +98,12 @@ static bool printable(uint8_t byte)
     return byte >= 0x20 && byte <= 0x7E;
 }
 
-[[gnu::noinline]] static unsigned shown_width(uint8_t byte)
+static unsigned shown_width(uint8_t byte)
 {
     return printable(byte) ? 1 : 4;
 }
 
-[[gnu::noinline]] static void add_shown(uint8_t byte)
+static void add_shown(uint8_t byte)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (printable(byte)) {

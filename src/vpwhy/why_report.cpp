@@ -133,9 +133,7 @@ static bool ends_cut_line_with_marker(const PieceWalk &walk, unsigned text_lengt
 
 // Counts, and up to kShownNearMisses reports, the pieces before the
 // deciding one that almost equal a marker line.
-// Out of line, as explain_status: VPWHY.COM, 16-bit code packed into 4 KiB,
-// is smaller so (measured).
-[[gnu::noinline]] static void note_near_miss(const PieceWalk &walk, uint32_t *near_misses)
+static void note_near_miss(const PieceWalk &walk, uint32_t *near_misses)
 {
     bool line_ends = walk.piece[walk.length - 1] == '\n';
     unsigned text_length = walk.length - (line_ends ? 1 : 0);
@@ -270,7 +268,7 @@ static void report_pieces(const char *name, const ProbeRun &run)
     walk_close(walk);
 }
 
-[[gnu::noinline]] uint8_t explain_status(const char *name)
+uint8_t explain_status(const char *name)
 {
     ProbeRun run;
     uint8_t status = run_probe(name, &run);

@@ -1,5 +1,5 @@
-// vpwhy on Linux: the report through write(2), the system's reasons from
-// errno, and the entry. Linked beside the probe's own POSIX calls.
+// vpwhy's system part on Linux: the report through write(2), the system's
+// reasons from errno. Linked beside the probe's own POSIX calls.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -7,10 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../../why_report.h"
-#include "../../why_system.h"
-#include "../../why_text.h"
-#include "case_folded_name.h"
+#include "../../platform/posix/case_folded_name.h"
+#include "../why_system.h"
+#include "../why_text.h"
 
 namespace verprobe {
 namespace why_system {
@@ -104,8 +103,3 @@ bool last_error(char *reason, uint16_t capacity)
 
 }  // namespace why_system
 }  // namespace verprobe
-
-int main(int argc, char **argv)
-{
-    return verprobe::vpwhy_main(argc - 1, argv + 1, false);
-}

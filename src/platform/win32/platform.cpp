@@ -1,9 +1,7 @@
 // The probe's system calls on Windows: CreateFileA, one ReadFile per read,
-// CloseHandle, and the process heap. No C runtime: the program starts at
-// probe_start and ends with ExitProcess.
+// CloseHandle, and the process heap.
 #include <windows.h>
 
-#include "../../version_probe.h"
 #include "../platform.h"
 
 namespace verprobe {
@@ -57,10 +55,3 @@ void release_block(void *block)
 
 }  // namespace platform
 }  // namespace verprobe
-
-// The entry point: the status becomes the process's exit code, which is
-// the errorlevel a batch file tests.
-extern "C" void probe_start()
-{
-    ExitProcess(verprobe::run_version_probe());
-}

@@ -1,10 +1,8 @@
-// vpwhy on DOS: the command tail at PSP:80h, the report through int 21h
-// 40h (CR LF line ends), and DOS's own error codes in words. Linked beside
-// the probe's DOS calls; the start-up is the probe's, calling
-// vpwhy_dos_start instead.
-#include "../../why_report.h"
-#include "../../why_system.h"
-#include "../../why_text.h"
+// vpwhy's system part on DOS: the report through int 21h 40h (CR LF line
+// ends), and DOS's own error codes in words. Linked beside the probe's DOS
+// calls.
+#include "../why_system.h"
+#include "../why_text.h"
 
 namespace verprobe {
 namespace why_system {
@@ -103,27 +101,3 @@ bool last_error(char *reason, uint16_t capacity)
 
 }  // namespace why_system
 }  // namespace verprobe
-
-// The command tail: a length byte at PSP:80h, then the text, which DOS
-// ends with a CR (the tail's last byte is at PSP:FFh). Split in place into
-// words at blanks and tabs.
-extern "C" uint8_t vpwhy_dos_start()
-{
-    char *tail;
-    asm("" : "=r"(tail) : "0"(0x80));  // an address the compiler must not judge
-    unsigned length = static_cast<uint8_t>(tail[0]) < 126 ? static_cast<uint8_t>(tail[0]) : 126;
-    char *text = tail + 1;
-    text[length] = '\0';
-    const char *words[2] = {nullptr, nullptr};
-    int count = 0;
-    bool in_word = false;
-    for (char *c = text; *c != '\0'; c++) {
-        bool blank = *c == ' ' || *c == '\t' || *c == '\r';
-        if (blank)
-            *c = '\0';
-        else if (!in_word && count++ < 2)
-            words[count - 1] = c;
-        in_word = !blank;
-    }
-    return verprobe::vpwhy_main(count, words, true);
-}
