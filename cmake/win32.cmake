@@ -23,6 +23,7 @@ function(verprobe_windows_programs target toolchain subdir suffix)
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}
         -DCMAKE_BUILD_TYPE=Release
         -DVERPROBE_WERROR=${VERPROBE_WERROR}
+        -DVERPROBE_WIN32_TESTS=${BUILD_TESTING}
         -DVERPROBE_VERSION=${PROJECT_VERSION}
         -DVERPROBE_OUTPUT_DIR=${PROJECT_BINARY_DIR}
         -DVERPROBE_OUTPUT_SUFFIX=${suffix}
