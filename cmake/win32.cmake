@@ -30,7 +30,8 @@ function(verprobe_windows_programs target toolchain subdir suffix)
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/verprobe${suffix}.exe
-                     ${PROJECT_BINARY_DIR}/vpwhy${suffix}.exe)
+                     ${PROJECT_BINARY_DIR}/vpwhy${suffix}.exe
+                     ${PROJECT_BINARY_DIR}/widearg${suffix}.exe)
 endfunction()
 
 verprobe_windows_programs(verprobe_exe mingw-w64.cmake win64 "")

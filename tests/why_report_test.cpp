@@ -108,6 +108,27 @@ TEST(WhyReport, ReadFailureIsNamedWithItsLine)
               "game.con: no marker line before the failure: not version 1.4 (status 0)\n");
 }
 
+// The platform's record of a refused open, in the report's words.
+TEST(WhyReport, OpenRefusalIsToldFromThePlatformsRecord)
+{
+    namespace platform = verprobe::platform;
+    const std::string no = "not version 1.4 (status 0)\n";
+    const struct {
+        platform::Failure refusal;
+        std::string report;
+    } cases[] = {
+        {{platform::kOpenRefused, fake::kNoSuchFileCode}, "game.con: no such file: " + no},
+        {{platform::kDirectory, 0}, "game.con: a directory, not a file: " + no},
+        {{platform::kNotAFile, 0x80}, "game.con: a device, not a file: " + no},
+        {{platform::kOpenRefused, 13}, "game.con: cannot be opened: error 13\ngame.con: " + no},
+    };
+    for (const auto &c : cases) {
+        Answer answer = run_vpwhy("Velkorand Version 1.4\r\n", false, {}, c.refusal);
+        EXPECT_EQ(answer.status, 0) << c.report;
+        EXPECT_EQ(answer.output, c.report);
+    }
+}
+
 TEST(WhyReport, HeapRefusingIsNamed)
 {
     fake::reset().heap_refuses = true;
