@@ -12,6 +12,10 @@ include(ExternalProject)
 # in build/SUBDIR with cmake/TOOLCHAIN, making build/verprobeSUFFIX.exe and
 # build/vpwhySUFFIX.exe.
 function(verprobe_windows_programs target toolchain subdir suffix)
+  set(test_programs "")  # built by the 64-bit sub-build alone
+  if(BUILD_TESTING AND suffix STREQUAL "")
+    set(test_programs ${PROJECT_BINARY_DIR}/widearg.exe)
+  endif()
   ExternalProject_Add(${target}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/win32
     BINARY_DIR ${PROJECT_BINARY_DIR}/${subdir}
@@ -31,7 +35,7 @@ function(verprobe_windows_programs target toolchain subdir suffix)
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/verprobe${suffix}.exe
                      ${PROJECT_BINARY_DIR}/vpwhy${suffix}.exe
-                     ${PROJECT_BINARY_DIR}/widearg${suffix}.exe)
+                     ${test_programs})
 endfunction()
 
 verprobe_windows_programs(verprobe_exe mingw-w64.cmake win64 "")

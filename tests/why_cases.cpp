@@ -121,6 +121,9 @@ std::vector<WhyCase> make_cases()
                   "VELKORAND VERSION 1.4 BETA"),
         near_miss("CASESPC", "velkorand version  1.4", "letter case, spacing",
                   "velkorand version  1.4"),
+        near_miss("AFTSTOP", kVersion + ".", "text after", kVersion + "."),
+        near_miss("VER13AFT", "Velkorand Version 1.3 beta", "version 1.3, text after",
+                  "Velkorand Version 1.3 beta"),
         near_miss("STOPAFT", kStop + " (c) 1998", "text after", kStop + " (c) 1998"),
         near_miss("STOPSPC", "Velkorand GAME.CON\tfile.", "spacing", "Velkorand GAME.CON\\x09file."),
         // Each reason in its place among the others; a longer number is

@@ -23,9 +23,9 @@ int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count);
 // Why an open or a read failed, recorded by open_existing_file and
 // read_file at the moment they fail, from what the system has just said
 // (no further call is made to learn it), for a program that tells people
-// why (vpwhy). The probe itself never looks.
-// The reason is the platform's own where it refused the file itself, else
-// the system's refusal, whose code says why (no such file among them).
+// why (vpwhy). The probe itself never looks. The reason is the platform's
+// own where it refused the file itself, else the system's refusal, whose
+// code says why (no such file among them).
 enum FailureReason : uint8_t {
     kNoFailure,
     kDirectory,    // refused: a directory, not a file

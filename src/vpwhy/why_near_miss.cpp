@@ -76,14 +76,40 @@ static bool version_number(uint8_t byte)
     return (byte >= '0' && byte <= '9') || byte == '.';
 }
 
-// Bytes [from, span) of text form a version number.
-static bool version_number_from(const uint8_t *text, unsigned from, unsigned span)
+// The end of the version number that starts at from: digits and dots, a
+// dot at its end left out (it ends a sentence: "1.4.").
+static unsigned version_number_end(const uint8_t *text, unsigned from, unsigned span)
 {
-    for (unsigned i = from; i < span; i++) {
-        if (!version_number(text[i]))
-            return false;
-    }
-    return from < span;
+    unsigned end = from;
+    while (end < span && version_number(text[end]))
+        end++;
+    while (end > from && text[end - 1] == '.')
+        end--;
+    return end;
+}
+
+// "Velkorand Version " and a number: another version, or the version
+// line's own number with more text after it. Adds the reasons to miss, and
+// where the number lies in text; false for neither.
+static bool classify_version_words(const uint8_t *text, unsigned span, NearMiss *miss)
+{
+    unsigned differences = 0;
+    int words = match_text(text, span, kVersionWords, &differences);
+    if (words < 0)
+        return false;
+    unsigned number = static_cast<unsigned>(words);
+    unsigned end = version_number_end(text, number, span);
+    if (end == number)
+        return false;
+    const char *own = kVersionLine + kVersionWords.length;  // "1.4"
+    unsigned own_length = kMarkers[0].length - kVersionWords.length;
+    bool same = end - number == own_length;
+    for (unsigned i = 0; same && i < own_length; i++)
+        same = text[number + i] == static_cast<uint8_t>(own[i]);
+    miss->reasons |= differences | (end < span ? kTextAfter : 0) | (same ? 0 : kOtherVersion);
+    miss->version_start = static_cast<uint16_t>(number);
+    miss->version_length = static_cast<uint16_t>(end - number);
+    return true;
 }
 
 NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
@@ -117,23 +143,18 @@ NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
             }
         }
     }
-    // "Velkorand Version " and another number.
-    differences = 0;
-    int words = match_text(text, span, kVersionWords, &differences);
-    if (words > 0 && version_number_from(text, words, span)) {
-        miss.reasons = around | before | differences | kOtherVersion;
-        miss.version_start = static_cast<uint16_t>(start + words);
-        miss.version_length = static_cast<uint16_t>(span - words);
+    miss.reasons = around | before;
+    if (classify_version_words(text, span, &miss)) {
+        miss.version_start = static_cast<uint16_t>(miss.version_start + start);
         return miss;
     }
-    // A marker's text, and more after it.
-    for (const MarkerText &marker : kMarkers) {
-        differences = 0;
-        if (match_text(text, span, marker, &differences) > 0) {
-            miss.reasons = around | before | differences | kTextAfter;
-            return miss;
-        }
+    // The stop line's text, and more after it.
+    differences = 0;
+    if (match_text(text, span, kMarkers[1], &differences) > 0) {
+        miss.reasons |= differences | kTextAfter;
+        return miss;
     }
+    miss.reasons = 0;
     return miss;
 }
 
