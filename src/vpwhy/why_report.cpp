@@ -108,6 +108,7 @@ static void report_open_failure(const char *name, const ProbeRun &run)
         WHY_TEXT ", not a file: " VERDICT_NO,
         "cannot be opened: " WHY_BYTES,
     };
+    // Nothing recorded: the file opened, and the reader's buffer was refused.
     if (run.failure.reason == platform::kNoFailure) {
         say(0, "no memory for the reader's buffer: " VERDICT_NO);
         return;
