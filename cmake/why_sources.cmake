@@ -6,4 +6,5 @@ set(VPWHY_SOURCES
   ${verprobe_root}/src/vpwhy/why_report.cpp
   ${verprobe_root}/src/vpwhy/why_near_miss.cpp
   ${verprobe_root}/src/vpwhy/why_text.cpp
-  ${verprobe_root}/src/vpwhy/why_walk.cpp)
+  ${verprobe_root}/src/vpwhy/why_walk.cpp
+  ${verprobe_root}/src/vpwhy/why_words.cpp)

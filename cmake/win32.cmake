@@ -12,6 +12,10 @@ include(ExternalProject)
 # in build/SUBDIR with cmake/TOOLCHAIN, making build/verprobeSUFFIX.exe and
 # build/vpwhySUFFIX.exe.
 function(verprobe_windows_programs target toolchain subdir suffix)
+  set(test_programs "")  # built by the 64-bit sub-build alone
+  if(BUILD_TESTING AND suffix STREQUAL "")
+    set(test_programs ${PROJECT_BINARY_DIR}/widearg.exe)
+  endif()
   ExternalProject_Add(${target}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/win32
     BINARY_DIR ${PROJECT_BINARY_DIR}/${subdir}
@@ -23,13 +27,15 @@ function(verprobe_windows_programs target toolchain subdir suffix)
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}
         -DCMAKE_BUILD_TYPE=Release
         -DVERPROBE_WERROR=${VERPROBE_WERROR}
+        -DVERPROBE_WIN32_TESTS=${BUILD_TESTING}
         -DVERPROBE_VERSION=${PROJECT_VERSION}
         -DVERPROBE_OUTPUT_DIR=${PROJECT_BINARY_DIR}
         -DVERPROBE_OUTPUT_SUFFIX=${suffix}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/verprobe${suffix}.exe
-                     ${PROJECT_BINARY_DIR}/vpwhy${suffix}.exe)
+                     ${PROJECT_BINARY_DIR}/vpwhy${suffix}.exe
+                     ${test_programs})
 endfunction()
 
 verprobe_windows_programs(verprobe_exe mingw-w64.cmake win64 "")

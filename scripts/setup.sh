@@ -21,7 +21,8 @@ VERPROBE_NEEDS_more_programs="i686-w64-mingw32-g++:g++-mingw-w64-i686 @wine32:wi
     aarch64-linux-gnu-g++:g++-aarch64-linux-gnu aarch64-linux-musl-gcc:musl-dev:arm64
     qemu-aarch64:qemu-user"
 VERPROBE_NEEDS_tests="@gtest:libgtest-dev,libgmock-dev strace:strace valgrind:valgrind
-    ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip"
+    ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip
+    @japanese_locale_sources:locales"
 VERPROBE_NEEDS_sanitizers="clang++:clang @clang_fuzzer:libclang-rt-dev"
 VERPROBE_NEEDS_coverage="@llvm_tools:llvm"
 VERPROBE_NEEDS_bench="valgrind:valgrind"  # callgrind; the timings are bench/spawn_timer.c's
@@ -37,6 +38,12 @@ verprobe_has_gtest() {
 # programs, and skips where it does not.)
 verprobe_has_wine32() {
     [ -x /usr/lib/wine/wine ]
+}
+
+# What localedef needs to make a Japanese locale (code page 932 under
+# wine), which the Windows test makes into its build tree: no root needed.
+verprobe_has_japanese_locale_sources() {
+    command -v localedef >/dev/null && [ -f /usr/share/i18n/locales/ja_JP ]
 }
 
 verprobe_has_clang_fuzzer() {

@@ -4,7 +4,8 @@
 // and reports the block the probe got, its errorlevel, and every byte of
 // the pattern it changed. N goes from too small to load, through the
 // probe's refusals, to more than 64 KiB. VPWHY.COM, over the same
-// start-up, is run the same way.
+// start-up, is run the same way. Each program shares HOLERUN's standard
+// output: the probe must write nothing there, VPWHY.COM why it refused.
 #include <stdio.h>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ struct HoleRun {
     long outside = -1;      // pattern bytes changed outside that window
     std::string setup;      // why the launcher could not set up, if it could not
     std::string line;
+    std::string child_output;  // what the program wrote before HOLERUN's line
 };
 
 HoleRun parse_hole_run(const std::string &child, const std::string &line)
@@ -111,12 +113,16 @@ std::vector<HoleRun> run_holes(const std::string &root, const HoleRuns &holes,
         return runs;
     EXPECT_EQ(run.runner_status, 0) << run.messages;
     for (const EmulatedCase &c : holes.cases) {
-        std::string line = run.output(c.name);
+        // The program's output (it shares HOLERUN's), then HOLERUN's line.
+        std::string output = run.output(c.name);
+        size_t own = output.rfind("HOLE ");
+        if (own == std::string::npos)
+            continue;
+        std::string line = output.substr(own);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
-        if (line.empty())
-            continue;
         runs.push_back(parse_hole_run(holes.child.at(c.name), line));
+        runs.back().child_output = output.substr(0, own);
         EXPECT_EQ(runs.back().setup, "") << runs.back().child << ": " << line;
     }
     return runs;
@@ -201,6 +207,7 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
     long largest_refused = 0, smallest_answered = 1L << 30;
     for (const HoleRun &run : runs) {
         EXPECT_EQ(run.outside, 0) << run.child << ": " << run.line;
+        EXPECT_EQ(run.child_output, "") << run.child << ": the probe wrote: " << run.line;
         if (!run.loaded) {
             EXPECT_EQ(run.load_error, 8) << run.line;  // not enough memory
             largest_unloaded = std::max(largest_unloaded, run.hole);
@@ -239,8 +246,10 @@ TEST(DosMemoryBlock, ProbeKeepsToItsBlockAndAnswersFromTheSmallestThatHoldsIt)
 }
 
 // VPWHY.COM keeps to its block of any size, and it answers in every block
-// from some size on and refuses (errorlevel 0) in every smaller one.
-TEST(DosMemoryBlock, VpwhyKeepsToItsBlockAndAnswersFromSomeSizeOn)
+// from some size on and refuses (errorlevel 0) in every smaller one, saying
+// why: below the start-up's minimum "not enough memory", written by the
+// start-up; above it, short of the reader's buffer, a report line.
+TEST(DosMemoryBlock, VpwhyKeepsToItsBlockAndSaysWhenMemoryIsShort)
 {
     const EndToEndCase &c = table_case("CRLF");
     std::vector<long> holes = {1024, 4096, 4608, 16384, 32768, 65536 - 64, 65536 + 256, 131072};
@@ -257,25 +266,44 @@ TEST(DosMemoryBlock, VpwhyKeepsToItsBlockAndAnswersFromSomeSizeOn)
         GTEST_SKIP() << skipped;
     }
     EXPECT_EQ(runs.size(), holes.size()) << "the batch stopped early";
+    const long start_up_minimum = 16 * elf_symbol(NM, VPWHY_ELF, "__min_block_paragraphs");
+    const std::string heap_refused =
+        "game.con: no memory for the reader's buffer: not version 1.4 (status 0)\r\n";
     long largest_refused = 0, smallest_answered = 1L << 30;
+    bool start_up_refusal_met = false, heap_refusal_met = false;
     for (const HoleRun &run : runs) {
         EXPECT_EQ(run.outside, 0) << run.line;
-        if (!run.loaded)
+        if (!run.loaded) {
+            EXPECT_EQ(run.child_output, "") << run.line;
             continue;
+        }
         if (run.block < 0x10000) {
             EXPECT_EQ(run.window, loader_window(run.psp)) << run.line;
         }
         EXPECT_TRUE(run.level == 0 || run.level == c.status) << run.line;
+        if (run.block < start_up_minimum) {
+            start_up_refusal_met = true;
+            EXPECT_EQ(run.level, 0) << run.line;
+            EXPECT_EQ(run.child_output, "not enough memory\r\n") << run.line;
+        } else if (run.level != c.status) {
+            heap_refusal_met = true;
+            EXPECT_EQ(run.child_output, heap_refused) << run.line;
+        } else {
+            EXPECT_NE(run.child_output.find("(status 1)\r\n"), std::string::npos)
+                << run.child_output << run.line;
+        }
         if (run.level == c.status)
             smallest_answered = std::min(smallest_answered, run.block);
         else
             largest_refused = std::max(largest_refused, run.block);
     }
-    EXPECT_GT(largest_refused, 0) << "no refusal met";
+    EXPECT_TRUE(start_up_refusal_met) << "no block below the start-up's minimum";
+    EXPECT_TRUE(heap_refusal_met) << "no block short of the reader's buffer";
     EXPECT_LT(largest_refused, smallest_answered);
     EXPECT_LT(smallest_answered, 16384);
-    printf("VPWHY.COM: smallest block answered in: %ld bytes (largest refused: %ld)\n",
-           smallest_answered, largest_refused);
+    printf("VPWHY.COM: smallest block answered in: %ld bytes (largest refused: %ld; "
+           "the start-up's minimum: %ld)\n",
+           smallest_answered, largest_refused, start_up_minimum);
     if (!testing::Test::HasFailure())
         remove_dir(root);
 }

@@ -51,12 +51,16 @@ namespace platform {
 using fake::Call;
 using fake::CallKind;
 
+Failure last_failure;
+
 int16_t open_existing_file(const char *name)
 {
     fake::Platform &p = fake::platform();
     p.opened_name = name;
     int16_t result = p.file_exists ? fake::kHandle : -1;
     p.calls.push_back(Call{CallKind::Open, 0, result});
+    if (result < 0)
+        last_failure = p.open_refusal;
     if (result >= 0) {
         fake::expect(p.opens == p.closes, "opened while still open");
         p.opens++;
@@ -75,6 +79,7 @@ int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
     if (static_cast<int>(index) + 1 == p.fail_read_at) {
         memset(buffer, 0xEE, count);  // a failed read leaves no usable bytes
         result = -1;
+        last_failure = {kReadFailed, fake::kReadErrorCode};
     } else {
         size_t n = std::min<size_t>(count, p.file.size() - p.offset);
         if (index < p.read_sizes.size())

@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace fake {
+
+// The system codes the fake records: "no such file" for a missing file,
+// and a read's failure.
+const uint32_t kNoSuchFileCode = 2;
+const uint32_t kReadErrorCode = 30;
 
 enum class CallKind { Open, Read, Close, Allocate, Release };
 
@@ -23,6 +30,10 @@ struct Platform {
     // The script, set by a test before the run.
     std::string file;                  // the file's bytes
     bool file_exists = true;
+    // What a failed open records (file_exists false): by default the
+    // system's "no such file".
+    verprobe::platform::Failure open_refusal = {verprobe::platform::kOpenRefused,
+                                                kNoSuchFileCode};
     std::vector<uint16_t> read_sizes;  // read i gives at most read_sizes[i]
     int fail_read_at = 0;              // this read (1-based) fails; 0: none
     bool heap_refuses = false;

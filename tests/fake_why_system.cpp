@@ -25,9 +25,9 @@ System &system()
 namespace verprobe {
 namespace why_system {
 
-static void copy_text(const char *from, char *to, uint16_t capacity)
+static void copy_text(const std::string &from, char *to, uint16_t capacity)
 {
-    strncpy(to, from, capacity - 1);
+    strncpy(to, from.c_str(), capacity - 1);
     to[capacity - 1] = '\0';
 }
 
@@ -42,28 +42,27 @@ const char *name_opened(const char *name)
     return name;
 }
 
-OpenFailure explain_open_failure(const char *, char *, uint16_t)
+OpenFailure explain_open_failure(const platform::Failure &failure, const char *, char *reason,
+                                 uint16_t capacity)
 {
-    if (fake_why::system().is_directory)
+    switch (failure.reason) {
+    case platform::kDirectory:
         return kDirectory;
-    return fake::platform().file_exists ? kNoMemory : kNoSuchFile;
-}
-
-void forget_error()
-{
-    fake_why::system().calls_before = fake::platform().calls.size();
-}
-
-bool last_error(char *reason, uint16_t capacity)
-{
-    const fake::Platform &p = fake::platform();
-    for (size_t i = fake_why::system().calls_before; i < p.calls.size(); i++) {
-        if (p.calls[i].kind == fake::CallKind::Read && p.calls[i].result < 0) {
-            copy_text(fake_why::kReadError, reason, capacity);
-            return true;
-        }
+    case platform::kNotAFile:
+        copy_text(fake_why::kNotAFile, reason, capacity);
+        return kNotAFile;
+    default:
+        if (failure.code == fake::kNoSuchFileCode)
+            return kNoSuchFile;
+        copy_text("error " + std::to_string(failure.code), reason, capacity);
+        return kOpenRefused;
     }
-    return false;
+}
+
+void describe_read_failure(const platform::Failure &failure, char *reason, uint16_t capacity)
+{
+    copy_text(failure.code == fake::kReadErrorCode ? fake_why::kReadError : "unknown read error",
+              reason, capacity);
 }
 
 }  // namespace why_system

@@ -1,26 +1,25 @@
 // vpwhy's system calls for in-process tests, over the scripted platform:
-// the lines collected in strings, the open failures told from the script.
+// the lines collected in strings, the platform's record of a failure told
+// in the fake's own words.
 #ifndef VERPROBE_TESTS_FAKE_WHY_SYSTEM_H
 #define VERPROBE_TESTS_FAKE_WHY_SYSTEM_H
-
-#include <stddef.h>
 
 #include <string>
 
 namespace fake_why {
 
 struct System {
-    bool is_directory = false;  // the missing file is a directory
-    std::string output;         // standard output, LF line ends
-    std::string errors;         // standard error
-    size_t calls_before = 0;    // the platform's calls when the error was forgotten
+    std::string output;  // standard output, LF line ends
+    std::string errors;  // standard error
 };
 
 System &reset();
 System &system();
 
-// The words the fake gives for a failed read.
+// The words the fake gives for a failed read (fake::kReadErrorCode), for an
+// entry that is not a file, and for any other refused open ("error N").
 const char kReadError[] = "Input/output error";
+const char kNotAFile[] = "a device";
 
 }  // namespace fake_why
 

@@ -83,14 +83,14 @@ std::string lay_out(const EndToEndCase &c)
 TEST(VpwhyHost, EveryFixtureGivesItsReport)
 {
     for (const WhyCase &c : why_cases()) {
-        if (c.slash_help)
+        if (c.slash_help || !(c.systems & kLinux))
             continue;
         std::string dir = lay_out(c.file);
         DirectorySnapshot before = snapshot(dir);
         ProgramRun run = run_in(VPWHY_BINARY, dir, words_of(c.file.arguments));
         EXPECT_EQ(run.status, c.file.status) << c.file.name;
         EXPECT_EQ(run.output, c.report) << c.file.name;
-        EXPECT_EQ(run.errors, c.file.status == 2 ? "usage: vpwhy [FILE]\n" : "") << c.file.name;
+        EXPECT_EQ(run.errors, c.errors) << c.file.name;
         EXPECT_EQ(snapshot(dir), before) << c.file.name << ": the directory changed";
         remove_dir(dir);
     }
@@ -125,9 +125,10 @@ TEST(VpwhyHost, NamesAFileThatIsNotRegular)
     ASSERT_EQ(mkfifo((dir + "/game.con").c_str(), 0644), 0);
     ProgramRun run = run_in(VPWHY_BINARY, dir, {});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output,
-              "game.con: not a regular file: a FIFO\n"
-              "game.con: not version 1.4 (status 0)\n");
+    EXPECT_EQ(run.output, "game.con: a FIFO, not a file: not version 1.4 (status 0)\n");
+    run = run_in(VPWHY_BINARY, dir, {"/dev/null"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "/dev/null: a device, not a file: not version 1.4 (status 0)\n");
     ASSERT_EQ(symlink("no-such-target", (dir + "/broken").c_str()), 0);
     run = run_in(VPWHY_BINARY, dir, {"broken"});
     EXPECT_EQ(run.output,

@@ -13,15 +13,42 @@ const std::string kStop = "Velkorand GAME.CON file.";
 const char kNo[] = "not version 1.4 (status 0)\n";
 
 const char kHelp[] =
-    "usage: vpwhy [FILE]\n"
+    "usage: vpwhy [--] [FILE]\n"
     "Tells why verprobe gives FILE (game.con by default) the status it gives:\n"
     "a line each for the deciding line, near misses and what hides the rest,\n"
-    "as FILE:LINE: text. The exit status is verprobe's (1: version 1.4, 0: not).\n";
+    "as FILE:LINE: text. The exit status is verprobe's (1: version 1.4, 0: not),\n"
+    "and 0 after a usage error. -- ends the options: vpwhy -- -x reads -x.\n";
 
 WhyCase file(const std::string &name, const std::string &bytes, int status,
              const std::string &report)
 {
     return WhyCase{EndToEndCase{name, bytes, "game.con", "", status}, report, false};
+}
+
+// A file of one line with a near miss for the given reasons: its report.
+WhyCase near_miss(const std::string &name, const std::string &line, const std::string &reasons,
+                  const std::string &shown)
+{
+    return file(name, line + "\r\n", 0,
+                "game.con:1: near miss (" + reasons + "): \"" + shown + "\"\n" +
+                    "game.con: neither marker line in 1 line: " + kNo);
+}
+
+// A usage error: nothing on standard output, the usage on standard error,
+// and 0, which a batch file never takes for version 1.4.
+WhyCase usage_error(const std::string &name, const std::string &arguments,
+                    const std::string &before_usage = "")
+{
+    return {{name, kVersion + "\n", "game.con", arguments, 0}, "", false,
+            before_usage + kWhyUsage + "\n"};
+}
+
+// A device name, which DOS and Windows open as the device wherever it
+// appears: refused at once, never read.
+WhyCase device(const std::string &name, const std::string &device_name, unsigned systems)
+{
+    return {{name, "", "", device_name, 0},
+            device_name + ": a device, not a file: " + kNo, false, "", systems};
 }
 
 // "neither marker line in N line(s)".
@@ -82,9 +109,48 @@ std::vector<WhyCase> make_cases()
         {{"MISSING", "", "", "", 0}, std::string("game.con: no such file: ") + kNo, false},
         {{"OTHER", kVersion + "\n", "other.con", "other.con", 1},
          "other.con:1: the version line (byte 0): version 1.4 (status 1)\n", false},
-        {{"USAGE", kVersion + "\n", "game.con", "a b", 2}, "", false},
         {{"HELP", kVersion + "\n", "game.con", "--help", 0}, kHelp, false},
         {{"SLASHHLP", kVersion + "\n", "game.con", "/?", 0}, kHelp, true},
+        // The near misses people write: more text after the marker's, blanks
+        // doubled or a tab between its words, each also with letter case.
+        near_miss("AFTWORD", kVersion + " beta", "text after", kVersion + " beta"),
+        near_miss("AFTSEMI", kVersion + ";", "text after", kVersion + ";"),
+        near_miss("SPACE2", "Velkorand  Version 1.4", "spacing", "Velkorand  Version 1.4"),
+        near_miss("SPACETAB", "Velkorand\tVersion 1.4", "spacing", "Velkorand\\x09Version 1.4"),
+        near_miss("CASEAFT", "VELKORAND VERSION 1.4 BETA", "letter case, text after",
+                  "VELKORAND VERSION 1.4 BETA"),
+        near_miss("CASESPC", "velkorand version  1.4", "letter case, spacing",
+                  "velkorand version  1.4"),
+        near_miss("AFTSTOP", kVersion + ".", "text after", kVersion + "."),
+        near_miss("VER13AFT", "Velkorand Version 1.3 beta", "version 1.3, text after",
+                  "Velkorand Version 1.3 beta"),
+        near_miss("STOPAFT", kStop + " (c) 1998", "text after", kStop + " (c) 1998"),
+        near_miss("STOPSPC", "Velkorand GAME.CON\tfile.", "spacing", "Velkorand GAME.CON\\x09file."),
+        // Each reason in its place among the others; a longer number is
+        // another version, not text after; a quote shortened to the line.
+        file("NEARMIX", std::string() + "Velkorand Version 1.45\r\n" +
+                            "Velkorand  Version 1.3\r\n" + " Velkorand Version 1.4;\r\n" +
+                            "Velkorand\tVersion 1.4 \r\n" + "xVelkorand  version 1.4\r\n" +
+                            kVersion + "\r\n", 1,
+             "game.con:1: near miss (version 1.45): \"Velkorand Version 1.45\"\n"
+             "game.con:2: near miss (spacing, version 1.3): \"Velkorand  Version 1.3\"\n"
+             "game.con:3: near miss (blank before, text after): \" " + kVersion + ";\"\n"
+             "game.con:4: near miss (spacing, blank after): \"Velkorand\\x09Version 1.4 \"\n"
+             "game.con:5: near miss (letter case, spacing, text before): \"xVelkor...sion 1.4\"\n"
+             "game.con:6: the version line (byte 122): version 1.4 (status 1)\n"),
+        // Usage errors end with 0; -- ends the options.
+        usage_error("USAGE", "a b"),
+        usage_error("OPTION", "-x"),
+        usage_error("DASHTWO", "-- a b"),
+        {{"DASHDASH", kVersion + "\n", "-x", "-- -x", 1},
+         "-x:1: the version line (byte 0): version 1.4 (status 1)\n", false},
+        {{"DASHONLY", kVersion + "\n", "game.con", "--", 1},
+         "game.con:1: the version line (byte 0): version 1.4 (status 1)\n", false},
+        // Case names that are not device names themselves: DOS and Windows
+        // take CON.TXT for CON.
+        device("DEVNUL", "NUL", kDos | kWindows),
+        device("DEVCON", "CON", kDos | kWindows),
+        device("DEVAUX", "AUX", kDos),
     };
     return cases;
 }
@@ -96,6 +162,8 @@ const std::vector<WhyCase> &why_cases()
     static const std::vector<WhyCase> cases = make_cases();
     return cases;
 }
+
+const char kWhyUsage[] = "usage: vpwhy [--] [FILE]";
 
 std::string with_crlf(const std::string &text)
 {
@@ -121,7 +189,12 @@ void expect_why_reports_under_emulator(const std::string &system,
                                       const std::map<std::string, std::string> &programs,
                                       const std::string &program)
 {
-    const std::vector<WhyCase> &cases = why_cases();
+    unsigned here = system == "dos" ? kDos : kWindows;
+    std::vector<WhyCase> cases;
+    for (const WhyCase &c : why_cases()) {
+        if (c.systems & here)
+            cases.push_back(c);
+    }
     std::vector<EndToEndCase> files;
     std::vector<EmulatedCase> runs;
     for (const WhyCase &c : cases) {
@@ -145,6 +218,9 @@ void expect_why_reports_under_emulator(const std::string &system,
         }
         EXPECT_EQ(found->second, c.file.status) << c.file.name;
         EXPECT_EQ(run.output(c.file.name), with_crlf(c.report)) << c.file.name;
+        if (here == kWindows) {
+            EXPECT_EQ(run.errors(c.file.name), with_crlf(c.errors)) << c.file.name;
+        }
     }
     if (!testing::Test::HasFailure())
         remove_dir(root);

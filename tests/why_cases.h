@@ -10,11 +10,19 @@
 
 #include "end_to_end_cases.h"
 
+// The systems a case is run on, where it can be made there.
+enum WhySystems : unsigned { kLinux = 1, kDos = 2, kWindows = 4, kEverySystem = 7 };
+
 struct WhyCase {
     EndToEndCase file;   // the directory, the file, the arguments, the status
     std::string report;  // standard output
     bool slash_help;     // only where /? asks for help: DOS and Windows
+    std::string errors = "";          // standard error (DOS cannot keep it apart)
+    unsigned systems = kEverySystem;  // WhySystems: a device name only where it is one
 };
+
+// The usage line, as vpwhy writes it on standard error after a usage error.
+extern const char kWhyUsage[];
 
 const std::vector<WhyCase> &why_cases();
 
@@ -25,9 +33,9 @@ std::string with_crlf(const std::string &text);
 std::vector<std::string> words_of(const std::string &arguments);
 
 // Runs program (a command naming vpwhy, e.g. "{top}VPWHY.COM") on every case
-// under system ("dos", "windows") through scripts/batch-run, with the
+// made for system ("dos", "windows") through scripts/batch-run, with the
 // programs copied in, and checks that each gave its status and its report
-// with CR LF. Skips the test when the emulator is missing. The directory is
+// with CR LF (and under cmd, what it wrote on standard error). Skips the test when the emulator is missing. The directory is
 // removed when all held.
 void expect_why_reports_under_emulator(const std::string &system,
                                       const std::map<std::string, std::string> &programs,

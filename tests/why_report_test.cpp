@@ -18,14 +18,16 @@ struct Answer {
     std::string errors;
 };
 
-// vpwhy with words on the scripted file, as the Linux program runs it.
+// vpwhy with words on the scripted file, as the Linux program runs it; a
+// file that is not there records refusal when opened.
 Answer run_vpwhy(const std::string &bytes, bool exists, const std::vector<std::string> &words,
-                 bool is_directory = false)
+                 verprobe::platform::Failure refusal = fake::Platform().open_refusal)
 {
     fake::Platform &p = fake::reset();
     p.file = bytes;
     p.file_exists = exists;
-    fake_why::reset().is_directory = is_directory;
+    p.open_refusal = refusal;
+    fake_why::reset();
     std::vector<const char *> pointers;
     for (const std::string &w : words)
         pointers.push_back(w.c_str());
@@ -38,20 +40,22 @@ Answer run_vpwhy(const std::string &bytes, bool exists, const std::vector<std::s
 Answer run_case(const WhyCase &c)
 {
     const EndToEndCase &f = c.file;
+    verprobe::platform::Failure refusal = fake::Platform().open_refusal;
+    if (f.stored_as_directory)
+        refusal = {verprobe::platform::kDirectory, 0};
     return run_vpwhy(f.bytes, !f.stored_name.empty() && !f.stored_as_directory,
-                     words_of(f.arguments), f.stored_as_directory);
+                     words_of(f.arguments), refusal);
 }
 
 TEST(WhyReport, EveryFixtureGivesItsReport)
 {
     for (const WhyCase &c : why_cases()) {
-        if (c.slash_help)
+        if (c.slash_help || !(c.systems & kLinux))
             continue;
         Answer answer = run_case(c);
         EXPECT_EQ(answer.status, c.file.status) << c.file.name;
         EXPECT_EQ(answer.output, c.report) << c.file.name;
-        EXPECT_EQ(answer.errors, c.file.status == 2 ? "usage: vpwhy [FILE]\n" : "")
-            << c.file.name;
+        EXPECT_EQ(answer.errors, c.errors) << c.file.name;
     }
 }
 
@@ -102,6 +106,27 @@ TEST(WhyReport, ReadFailureIsNamedWithItsLine)
     EXPECT_EQ(fake_why::system().output,
               std::string("game.con:24: a read failed: ") + fake_why::kReadError + "\n"
               "game.con: no marker line before the failure: not version 1.4 (status 0)\n");
+}
+
+// The platform's record of a refused open, in the report's words.
+TEST(WhyReport, OpenRefusalIsToldFromThePlatformsRecord)
+{
+    namespace platform = verprobe::platform;
+    const std::string no = "not version 1.4 (status 0)\n";
+    const struct {
+        platform::Failure refusal;
+        std::string report;
+    } cases[] = {
+        {{platform::kOpenRefused, fake::kNoSuchFileCode}, "game.con: no such file: " + no},
+        {{platform::kDirectory, 0}, "game.con: a directory, not a file: " + no},
+        {{platform::kNotAFile, 0x80}, "game.con: a device, not a file: " + no},
+        {{platform::kOpenRefused, 13}, "game.con: cannot be opened: error 13\ngame.con: " + no},
+    };
+    for (const auto &c : cases) {
+        Answer answer = run_vpwhy("Velkorand Version 1.4\r\n", false, {}, c.refusal);
+        EXPECT_EQ(answer.status, 0) << c.report;
+        EXPECT_EQ(answer.output, c.report);
+    }
 }
 
 TEST(WhyReport, HeapRefusingIsNamed)

@@ -5,10 +5,13 @@
 // fixtures (see case_directories.h and why_cases.h).
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "case_directories.h"
 #include "why_cases.h"
@@ -67,6 +70,116 @@ TEST_P(Win32Binary, VpwhyFixturesUnderWineCmd)
 {
     expect_why_reports_under_emulator("windows", {{"vpwhy.exe", GetParam().vpwhy}},
                                       "{top}vpwhy.exe");
+}
+
+// A Japanese locale for wine, made into the build tree with localedef (no
+// root needed): wine takes its ANSI code page, 932, from LC_ALL. Gives the
+// directory for LOCPATH, or "" with why not in *missing.
+std::string japanese_locale_path(std::string *missing)
+{
+    const std::string dir = LOCALE_DIR;
+    const std::string locale = dir + "/ja_JP.UTF-8";
+    if (access((locale + "/LC_CTYPE").c_str(), F_OK) == 0)
+        return dir;
+    std::string command = "mkdir -p '" + dir + "' && localedef -i ja_JP -f UTF-8 '" + locale +
+                          "' > '" + dir + "/localedef.log' 2>&1";
+    int status = system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return dir;
+    *missing = "localedef could not make ja_JP.UTF-8 (Debian package locales): " +
+               read_file(dir + "/localedef.log");
+    return "";
+}
+
+// The environment variable name set to value while it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const std::string &value) : name_(name)
+    {
+        const char *old = getenv(name);
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    std::string old_;
+};
+
+// What WIDEARG printed last: "ACP <code page> EXIT <code>".
+int launcher_code_page(const std::string &output)
+{
+    size_t at = output.rfind("ACP ");
+    return at == std::string::npos ? -1 : atoi(output.c_str() + at + 4);
+}
+
+// vpwhy started by CreateProcessW with one argument of N double-byte
+// characters under code page 932, where each becomes two bytes of the
+// ANSI command line: one that overflows the split's buffer (20,000 and
+// the most a command line holds), one that fits it. Each ends normally,
+// with 0: the name too long to keep is a usage error, the one kept cannot
+// be opened. A failed open's reason is the system's English text, not
+// the locale's, and never \xNN bytes.
+TEST_P(Win32Binary, VpwhyTakesALongDoubleByteArgumentInCodePage932)
+{
+    std::string missing;
+    const std::string locale_path = japanese_locale_path(&missing);
+    if (locale_path.empty())
+        GTEST_SKIP() << missing;
+    const std::string root = make_temp_dir("vpwhy-wide");
+    lay_out_cases(root, {{"EMPTY", "", "", "", 0}});
+    const std::vector<EmulatedCase> cases = {
+        {"W20000", "EMPTY", "{top}widearg.exe 20000 {top}vpwhy.exe"},
+        {"W32000", "EMPTY", "{top}widearg.exe 32000 {top}vpwhy.exe"},
+        {"W10000", "EMPTY", "{top}widearg.exe 10000 {top}vpwhy.exe"},
+        {"BADNAME", "EMPTY", "{top}vpwhy.exe a*b"},
+    };
+    const std::map<std::string, std::string> programs = {{"widearg.exe", WIDEARG_EXE},
+                                                         {"vpwhy.exe", GetParam().vpwhy}};
+    EmulatedRun english = run_emulated("windows", root, programs, {cases.back()}, 300);
+    if (english.runner_status == 77) {
+        remove_dir(root);
+        GTEST_SKIP() << english.messages;
+    }
+    const std::string bad_name_in_english = english.output("BADNAME");
+    EmulatedRun run;
+    {
+        ScopedVariable locpath("LOCPATH", locale_path);
+        ScopedVariable lc_all("LC_ALL", "ja_JP.UTF-8");
+        run = run_emulated("windows", root, programs, cases, 300);
+    }
+    ASSERT_EQ(run.runner_status, 0) << run.messages;
+    if (launcher_code_page(run.output("W10000")) != 932) {
+        remove_dir(root);
+        GTEST_SKIP() << "wine did not take code page 932 from LC_ALL=ja_JP.UTF-8: "
+                     << run.output("W10000");
+    }
+    const std::string too_long = with_crlf(std::string("vpwhy: FILE is too long\n") + kWhyUsage + "\n");
+    for (const char *name : {"W20000", "W32000"}) {
+        EXPECT_EQ(run.levels[name], 0) << name;
+        EXPECT_EQ(run.output(name), "ACP 932 EXIT 0\r\n") << name;
+        EXPECT_EQ(run.errors(name), too_long) << name;
+    }
+    EXPECT_EQ(run.levels["W10000"], 0);
+    const std::string kept = run.output("W10000");
+    EXPECT_NE(kept.find(": cannot be opened: "), std::string::npos) << kept;
+    EXPECT_NE(kept.find(": not version 1.4 (status 0)\r\nACP 932 EXIT 0\r\n"), std::string::npos)
+        << kept;
+    EXPECT_EQ(run.errors("W10000"), "");
+    EXPECT_EQ(run.output("BADNAME"), bad_name_in_english);
+    EXPECT_EQ(bad_name_in_english.find("\\x"), std::string::npos) << bad_name_in_english;
+    EXPECT_EQ(bad_name_in_english.rfind("a*b: cannot be opened: ", 0), 0u) << bad_name_in_english;
+    if (!testing::Test::HasFailure())
+        remove_dir(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Win32Binary, testing::ValuesIn(kPrograms),

@@ -30,7 +30,8 @@ fi
 # The functions the platform layer calls; each is in Windows XP's kernel32
 # (all date from the first Win32 systems). A call added to the layer is
 # added here only once XP's kernel32 is known to export it.
-xp_kernel32="CloseHandle CreateFileA ExitProcess GetProcessHeap HeapAlloc HeapFree ReadFile"
+xp_kernel32="CloseHandle CreateFileA ExitProcess GetFileType GetLastError GetProcessHeap HeapAlloc
+    HeapFree ReadFile"
 dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$header")
 [ "$(tr '[:lower:]' '[:upper:]' <<<"$dlls")" = KERNEL32.DLL ] ||
     fail "imports from $(echo $dlls), not from KERNEL32.DLL alone"

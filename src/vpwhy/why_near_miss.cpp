@@ -18,28 +18,6 @@ static bool blank(uint8_t byte)
     return byte == ' ' || byte == '\t';
 }
 
-enum Likeness : uint8_t { kUnlike, kSame, kSameButCase };
-
-// bytes against the first length bytes of text.
-static Likeness compare(const uint8_t *bytes, const char *text, unsigned length)
-{
-    Likeness likeness = kSame;
-    for (unsigned i = 0; i < length; i++) {
-        uint8_t wanted = static_cast<uint8_t>(text[i]);
-        if (bytes[i] == wanted)
-            continue;
-        if (fold(bytes[i]) != fold(wanted))
-            return kUnlike;
-        likeness = kSameButCase;
-    }
-    return likeness;
-}
-
-static unsigned case_reason(Likeness likeness)
-{
-    return likeness == kSameButCase ? kLetterCase : 0;
-}
-
 // The marker texts, their lengths without the line feed and zero byte.
 struct MarkerText {
     const char *text;
@@ -49,12 +27,45 @@ static const MarkerText kMarkers[] = {
     {kVersionLine, sizeof kVersionLine - 2},
     {kStopLine, sizeof kStopLine - 2},
 };
+// "Velkorand Version ": the version line's words, before its number.
+static const MarkerText kVersionWords = {kVersionLine, sizeof kVersionLine - 5};
+
+// Matches the front of bytes[0, span) against the marker's first length
+// bytes: a run of blanks and tabs stands for one of its blanks (kSpacing
+// unless it is that one blank), and letters may differ in case
+// (kLetterCase). Gives the number of bytes matched, or -1 for no match;
+// adds the differences met to *reasons.
+static int match_text(const uint8_t *bytes, unsigned span, const MarkerText &marker,
+                      unsigned *reasons)
+{
+    unsigned at = 0, found = 0;
+    for (unsigned i = 0; i < marker.length; i++) {
+        uint8_t wanted = static_cast<uint8_t>(marker.text[i]);
+        if (wanted == ' ') {
+            unsigned run = at;
+            while (at < span && blank(bytes[at]))
+                at++;
+            if (at == run)
+                return -1;
+            if (at - run > 1 || bytes[run] != ' ')
+                found |= kSpacing;
+            continue;
+        }
+        if (at == span || fold(bytes[at]) != fold(wanted))
+            return -1;
+        if (bytes[at++] != wanted)
+            found |= kLetterCase;
+    }
+    *reasons |= found;
+    return static_cast<int>(at);
+}
 
 bool ends_with_marker_text(const uint8_t *bytes, unsigned length)
 {
     for (const MarkerText &marker : kMarkers) {
-        unsigned n = marker.length;
-        if (length >= n && compare(bytes + length - n, marker.text, n) == kSame)
+        unsigned n = marker.length, differences = 0;
+        if (length >= n && match_text(bytes + length - n, n, marker, &differences) == int(n) &&
+            differences == 0)
             return true;
     }
     return false;
@@ -63,6 +74,42 @@ bool ends_with_marker_text(const uint8_t *bytes, unsigned length)
 static bool version_number(uint8_t byte)
 {
     return (byte >= '0' && byte <= '9') || byte == '.';
+}
+
+// The end of the version number that starts at from: digits and dots, a
+// dot at its end left out (it ends a sentence: "1.4.").
+static unsigned version_number_end(const uint8_t *text, unsigned from, unsigned span)
+{
+    unsigned end = from;
+    while (end < span && version_number(text[end]))
+        end++;
+    while (end > from && text[end - 1] == '.')
+        end--;
+    return end;
+}
+
+// "Velkorand Version " and a number: another version, or the version
+// line's own number with more text after it. Adds the reasons to miss, and
+// where the number lies in text; false for neither.
+static bool classify_version_words(const uint8_t *text, unsigned span, NearMiss *miss)
+{
+    unsigned differences = 0;
+    int words = match_text(text, span, kVersionWords, &differences);
+    if (words < 0)
+        return false;
+    unsigned number = static_cast<unsigned>(words);
+    unsigned end = version_number_end(text, number, span);
+    if (end == number)
+        return false;
+    const char *own = kVersionLine + kVersionWords.length;  // "1.4"
+    unsigned own_length = kMarkers[0].length - kVersionWords.length;
+    bool same = end - number == own_length;
+    for (unsigned i = 0; same && i < own_length; i++)
+        same = text[number + i] == static_cast<uint8_t>(own[i]);
+    miss->reasons |= differences | (end < span ? kTextAfter : 0) | (same ? 0 : kOtherVersion);
+    miss->version_start = static_cast<uint16_t>(number);
+    miss->version_length = static_cast<uint16_t>(end - number);
+    return true;
 }
 
 NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
@@ -79,35 +126,35 @@ NearMiss classify_piece(const uint8_t *piece, unsigned length, bool line_start)
     bool data_end = !line_end && length < kPieceCapacity - 1;
     unsigned around = (data_end ? kNoLineEnd : 0) | (line_start ? 0 : kAfterCut) |
                       (end < stop ? kBlankAfter : 0);
+    // Blanks in front, unless they belong to other text in front.
     unsigned before = start > 0 ? kBlankBefore : 0;
     const uint8_t *text = piece + start;
     unsigned span = end - start;
+    unsigned differences = 0;
+    // The text is a marker's, or ends with one: no reason at all if it is
+    // the marker.
     for (const MarkerText &marker : kMarkers) {
-        // The text ends with the marker's: no reason at all if it is the marker.
-        unsigned n = marker.length;
-        if (span < n)
-            continue;
-        Likeness tail = compare(text + span - n, marker.text, n);
-        if (tail != kUnlike) {
-            unsigned placed = span > n ? static_cast<unsigned>(kTextBefore) : before;
-            miss.reasons = around | placed | case_reason(tail);
-            return miss;
+        for (unsigned from = 0; from < span; from++) {
+            differences = 0;
+            if (match_text(text + from, span - from, marker, &differences) ==
+                static_cast<int>(span - from)) {
+                miss.reasons = around | differences | (from > 0 ? unsigned(kTextBefore) : before);
+                return miss;
+            }
         }
     }
-    // "Velkorand Version ": the version line but for its number.
-    unsigned words = kMarkers[0].length - 3;
-    if (span <= words)
+    miss.reasons = around | before;
+    if (classify_version_words(text, span, &miss)) {
+        miss.version_start = static_cast<uint16_t>(miss.version_start + start);
         return miss;
-    Likeness prefix = compare(text, kVersionLine, words);
-    if (prefix == kUnlike)
-        return miss;
-    for (unsigned i = words; i < span; i++) {
-        if (!version_number(text[i]))
-            return miss;
     }
-    miss.reasons = around | before | case_reason(prefix) | kOtherVersion;
-    miss.version_start = start + words;
-    miss.version_length = span - words;
+    // The stop line's text, and more after it.
+    differences = 0;
+    if (match_text(text, span, kMarkers[1], &differences) > 0) {
+        miss.reasons |= differences | kTextAfter;
+        return miss;
+    }
+    miss.reasons = 0;
     return miss;
 }
 
@@ -133,8 +180,8 @@ NearMiss classify_with_zero_bytes(const uint8_t *piece, unsigned length, bool li
 void line_add_reasons(const NearMiss &miss, const uint8_t *piece)
 {
     static const char *const kWords[] = {
-        "letter case", "blank before", "blank after", "no line end",
-        "after a cut", "version ", "text before", "split by a cut", "zero byte",
+        "letter case", "spacing", "blank before", "blank after", "no line end", "after a cut",
+        "version ", "text before", "text after", "split by a cut", "zero byte",
     };
     const char *separator = "";
     for (unsigned bit = 0; bit < sizeof kWords / sizeof kWords[0]; bit++) {

@@ -7,16 +7,19 @@
 namespace verprobe {
 
 // Why a piece is not the marker it resembles; several may hold at once.
+// The order of the bits is the order of their words in the report.
 enum NearMissReason : uint16_t {
     kLetterCase = 1 << 0,
-    kBlankBefore = 1 << 1,   // blanks or tabs in front of the text
-    kBlankAfter = 1 << 2,    // blanks or tabs after it
-    kNoLineEnd = 1 << 3,     // the data ends right after the text
-    kAfterCut = 1 << 4,      // not at the start of its line
-    kOtherVersion = 1 << 5,  // "Velkorand Version" with another number
-    kTextBefore = 1 << 6,    // other bytes in front of the text
-    kSplitByCut = 1 << 7,    // a long line ends with the text, cut apart
-    kZeroByte = 1 << 8,      // zero bytes among the text's
+    kSpacing = 1 << 1,       // blanks doubled, or a tab, between the words
+    kBlankBefore = 1 << 2,   // blanks or tabs in front of the text
+    kBlankAfter = 1 << 3,    // blanks or tabs after it
+    kNoLineEnd = 1 << 4,     // the data ends right after the text
+    kAfterCut = 1 << 5,      // not at the start of its line
+    kOtherVersion = 1 << 6,  // "Velkorand Version" with another number
+    kTextBefore = 1 << 7,    // other bytes in front of the text
+    kTextAfter = 1 << 8,     // other bytes after it ("1.4 beta", "1.4;")
+    kSplitByCut = 1 << 9,    // a long line ends with the text, cut apart
+    kZeroByte = 1 << 10,     // zero bytes among the text's
 };
 
 struct NearMiss {

@@ -20,7 +20,9 @@ struct ProbeRun {
     bool opened;
     MarkerMatch decided;  // kNeitherMarker: the pieces ran out
     uint32_t pieces;      // handed out, the deciding one included
-    bool read_error;      // the system reported a failure during the reads
+    // The platform's record: why the open failed (kNoFailure when the
+    // file opened and the reader's buffer was refused), or a read failed.
+    platform::Failure failure;
 };
 
 const uint16_t kShownNearMisses = 5;
@@ -47,25 +49,22 @@ uint8_t g_joined[kTailCapacity + kPieceCapacity];  // see ends_cut_line_with_mar
 static uint8_t run_probe(const char *name, ProbeRun *run)
 {
     TextLineReader reader;
-    run->opened = false;
     run->decided = kNeitherMarker;
     run->pieces = 0;
-    run->read_error = false;
-    if (open(&reader, name) == nullptr)
-        return 0;
-    run->opened = true;
-    why_system::forget_error();
-    while (next_piece(&reader, g_piece, kPieceCapacity) != nullptr) {
-        run->pieces++;
-        MarkerMatch match = match_marker(g_piece);
-        if (match != kNeitherMarker) {
-            run->decided = match;
-            break;
+    platform::last_failure.reason = platform::kNoFailure;
+    run->opened = open(&reader, name) != nullptr;
+    if (run->opened) {
+        while (next_piece(&reader, g_piece, kPieceCapacity) != nullptr) {
+            run->pieces++;
+            MarkerMatch match = match_marker(g_piece);
+            if (match != kNeitherMarker) {
+                run->decided = match;
+                break;
+            }
         }
+        close(&reader);
     }
-    if (run->decided == kNeitherMarker)
-        run->read_error = why_system::last_error(g_reason, kReasonCapacity);
-    close(&reader);
+    run->failure = platform::last_failure;
     return run->decided == kVersionMarker;
 }
 
@@ -89,6 +88,8 @@ static void say_text(uint32_t line_number, const char *format, const char *text)
     say_line(line_number, format, 0, text);
 }
 
+const char kUsage[] = "usage: vpwhy [--] [FILE]";
+
 #define VERDICT_YES "version 1.4 (status 1)"
 #define VERDICT_NO "not version 1.4 (status 0)"
 
@@ -97,21 +98,25 @@ static const char *verdict(MarkerMatch decided)
     return decided == kVersionMarker ? VERDICT_YES : VERDICT_NO;
 }
 
-static void report_open_failure(const char *name)
+static void report_open_failure(const char *name, const ProbeRun &run)
 {
     // By why_system::OpenFailure; a text from the system is followed by the
     // verdict on a line of its own.
     static const char *const kFailures[] = {
         "no such file: " VERDICT_NO,
         "a directory, not a file: " VERDICT_NO,
-        "not a regular file: " WHY_BYTES,
+        WHY_TEXT ", not a file: " VERDICT_NO,
         "cannot be opened: " WHY_BYTES,
-        "no memory for the reader's buffer: " VERDICT_NO,
     };
+    // Nothing recorded: the file opened, and the reader's buffer was refused.
+    if (run.failure.reason == platform::kNoFailure) {
+        say(0, "no memory for the reader's buffer: " VERDICT_NO);
+        return;
+    }
     why_system::OpenFailure failure =
-        why_system::explain_open_failure(name, g_reason, kReasonCapacity);
+        why_system::explain_open_failure(run.failure, name, g_reason, kReasonCapacity);
     say_text(0, kFailures[failure], g_reason);
-    if (failure == why_system::kNotRegularFile || failure == why_system::kOpenRefused)
+    if (failure == why_system::kOpenRefused)
         say(0, VERDICT_NO);
 }
 
@@ -207,9 +212,11 @@ static void report_ctrl_z(PieceWalk *walk)
 // The pieces ran out: the end of the data, or a failed read.
 static void report_no_marker(PieceWalk *walk, bool piece_lost, const ProbeRun &run)
 {
-    if (piece_lost || (walk->failed && run.read_error)) {
-        if (!run.read_error)
-            g_reason[0] = '\0';
+    bool read_error = run.failure.reason == platform::kReadFailed;
+    if (piece_lost || (walk->failed && read_error)) {
+        g_reason[0] = '\0';
+        if (read_error)
+            why_system::describe_read_failure(run.failure, g_reason, kReasonCapacity);
         say_text(piece_lost ? walk->line : 0, "a read failed: " WHY_BYTES, g_reason);
         say(0, "no marker line before the failure: " VERDICT_NO);
         return;
@@ -274,41 +281,66 @@ uint8_t explain_status(const char *name)
     uint8_t status = run_probe(name, &run);
     g_shown = why_system::name_opened(name);
     if (!run.opened)
-        report_open_failure(name);
+        report_open_failure(name, run);
     else
         report_pieces(name, run);
     return status;
 }
 
-static void write_usage(why_system::Stream stream)
+static uint8_t usage_error(const char *why)
 {
+    if (why != nullptr) {
+        line_clear();
+        line_add(why);
+        line_write(why_system::kStandardError);
+    }
     line_clear();
-    line_add("usage: vpwhy [FILE]");
-    line_write(stream);
+    line_add(kUsage);
+    line_write(why_system::kStandardError);
+    return 0;
+}
+
+static uint8_t help()
+{
+    static const char *const kHelp[] = {
+        kUsage,
+        "Tells why verprobe gives FILE (game.con by default) the status it gives:",
+        "a line each for the deciding line, near misses and what hides the rest,",
+        "as FILE:LINE: text. The exit status is verprobe's (1: version 1.4, 0: not),",
+        "and 0 after a usage error. -- ends the options: vpwhy -- -x reads -x.",
+    };
+    for (const char *text : kHelp) {
+        line_clear();
+        line_add(text);
+        line_write();
+    }
+    return 0;
+}
+
+static bool is_option(const char *word)
+{
+    return word[0] == '-' && word[1] != '\0';
 }
 
 uint8_t vpwhy_main(int word_count, const char *const *words, bool slash_help)
 {
-    if (word_count > 1) {
-        write_usage(why_system::kStandardError);
-        return kUsageError;
+    bool options_ended = word_count > 0 && words[0] != nullptr && text_equal(words[0], "--");
+    if (options_ended) {
+        word_count--;
+        words++;
     }
-    if (word_count == 1 && (text_equal(words[0], "--help") ||
-                            (slash_help && text_equal(words[0], "/?")))) {
-        write_usage(why_system::kStandardOutput);
-        static const char *const kHelp[] = {
-            "Tells why verprobe gives FILE (game.con by default) the status it gives:",
-            "a line each for the deciding line, near misses and what hides the rest,",
-            "as FILE:LINE: text. The exit status is verprobe's (1: version 1.4, 0: not).",
-        };
-        for (const char *text : kHelp) {
-            line_clear();
-            line_add(text);
-            line_write();
-        }
-        return 0;
-    }
-    return explain_status(word_count == 1 ? words[0] : kGameFile);
+    if (word_count > 1)
+        return usage_error(nullptr);
+    if (word_count == 0)
+        return explain_status(kGameFile);
+    const char *word = words[0];
+    if (word == nullptr)
+        return usage_error("vpwhy: FILE is too long");
+    if (!options_ended && (text_equal(word, "--help") || (slash_help && text_equal(word, "/?"))))
+        return help();
+    if (!options_ended && is_option(word))
+        return usage_error(nullptr);
+    return explain_status(word);
 }
 
 }  // namespace verprobe

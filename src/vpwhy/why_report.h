@@ -8,12 +8,15 @@
 
 namespace verprobe {
 
-const uint8_t kUsageError = 2;
-
 // The whole program, given its command line's words (the program's own
-// name not among them): the report on standard output and the probe's
-// status, the usage and 0 for --help (also for /? where slash_help is
-// set), the usage on standard error and kUsageError for more than one word.
+// name not among them; a word the command line's split could not keep, too
+// long for its buffer, is nullptr): the report on standard output and the
+// probe's status; the usage and 0 for --help (also for /? where slash_help
+// is set). "--" ends the options. A usage error (an unknown option, more
+// than one FILE, a FILE too long to keep) writes the usage on standard
+// error and gives 0: vpwhy has not found version 1.4, so a batch file that
+// takes its status for the probe's never misreads it. Only 0 and 1 come
+// back.
 uint8_t vpwhy_main(int word_count, const char *const *words, bool slash_help);
 
 // Reports on name and gives the probe's status for it.

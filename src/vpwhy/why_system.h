@@ -1,10 +1,13 @@
 // What vpwhy needs of the system beyond the probe's own calls: writing its
-// lines, and the system's own words for a failure. Each target links one
-// implementation (src/platform/<target>/vpwhy_*.cpp); the tests a fake.
+// lines, and the system's own words for a failure that the platform
+// recorded (platform::last_failure). Each target links one implementation
+// (src/vpwhy/<target>/why_system.cpp); the tests a fake.
 #ifndef VERPROBE_WHY_SYSTEM_H
 #define VERPROBE_WHY_SYSTEM_H
 
 #include <stdint.h>
+
+#include "platform/platform.h"
 
 namespace verprobe {
 namespace why_system {
@@ -21,21 +24,19 @@ void write_line(Stream stream, const char *text, uint16_t length);
 const char *name_opened(const char *name);
 
 enum OpenFailure : uint8_t {
-    kNoSuchFile,      // nothing of that name
-    kDirectory,       // a directory, not a file
-    kNotRegularFile,  // a FIFO, socket or device: reason says which
-    kOpenRefused,     // the system refused: reason holds its words
-    kNoMemory,        // the file opens: the reader's buffer was refused
+    kNoSuchFile,   // nothing of that name
+    kDirectory,    // a directory, not a file
+    kNotAFile,     // a device, FIFO or the like: reason says which ("a device")
+    kOpenRefused,  // the system refused: reason holds its words
 };
 
-// Why the probe's open of name failed, found by asking the system again.
-OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity);
+// What the record of a failed open of name means, in the report's terms,
+// with the words for it in reason (capacity bytes, at least 32).
+OpenFailure explain_open_failure(const platform::Failure &failure, const char *name,
+                                 char *reason, uint16_t capacity);
 
-// Forgets the last failure of a system call.
-void forget_error();
-
-// True when a system call failed since forget_error(), its text in reason.
-bool last_error(char *reason, uint16_t capacity);
+// The system's words for the record of a failed read.
+void describe_read_failure(const platform::Failure &failure, char *reason, uint16_t capacity);
 
 }  // namespace why_system
 }  // namespace verprobe

@@ -1,6 +1,7 @@
-// The probe's system calls on DOS: int 21h file services (3Dh open, 3Fh
-// read, 3Eh close), each failing with the carry flag set, and a heap that
-// is the free memory between the end of the image and the stack.
+// The probe's system calls on DOS: int 21h file services (3Dh open, 4400h
+// to refuse a device, 3Fh read, 3Eh close), each failing with the carry
+// flag set, and a heap that is the free memory between the end of the
+// image and the stack.
 #include "../platform.h"
 
 // Set by the linker script: the first byte past the zeroed data, and the
@@ -14,6 +15,30 @@ namespace platform {
 
 static uint16_t heap_next;  // first free heap byte; 0 until the first block
 
+Failure last_failure;
+
+static int16_t fail(FailureReason reason, uint16_t code)
+{
+    last_failure = {reason, code};
+    return -1;
+}
+
+// 4400h: the device information word of an open handle; bit 7 set for a
+// character device (NUL, CON, AUX...), which DOS opens by name wherever
+// the name appears. 0 if DOS refuses the call. DOS keeps only the 16-bit
+// registers: the rest of each is taken as changed.
+static uint16_t device_information(int16_t handle)
+{
+    uint32_t eax = 0x4400, ebx = static_cast<uint16_t>(handle), edx = 0;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(eax), "+b"(ebx), "+d"(edx)
+                 :
+                 : "ecx", "esi", "edi", "memory", "cc");
+    return static_cast<uint16_t>(edx);
+}
+
+const uint16_t kCharacterDevice = 0x80;
+
 int16_t open_existing_file(const char *name)
 {
     uint16_t ax;
@@ -23,7 +48,15 @@ int16_t open_existing_file(const char *name)
                  : "=a"(ax), "=@ccc"(carry)
                  : "a"(0x3D00), "d"(name)
                  : "memory");
-    return carry ? -1 : static_cast<int16_t>(ax);
+    if (carry)
+        return fail(kOpenRefused, ax);
+    int16_t handle = static_cast<int16_t>(ax);
+    uint16_t information = device_information(handle);
+    if (information & kCharacterDevice) {
+        close_file(handle);
+        return fail(kNotAFile, information);
+    }
+    return handle;
 }
 
 int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
@@ -34,7 +67,7 @@ int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
                  : "=a"(ax), "=@ccc"(carry)
                  : "a"(0x3F00), "b"(handle), "c"(count), "d"(buffer)
                  : "memory");
-    return carry ? -1 : static_cast<int16_t>(ax);
+    return carry ? fail(kReadFailed, ax) : static_cast<int16_t>(ax);
 }
 
 int16_t close_file(int16_t handle)

@@ -20,13 +20,18 @@ namespace platform {
 // spend a further system call on it.
 static const int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK;
 
+Failure last_failure;
+
 // Fails with errno set to why: a directory is EISDIR; any other entry that
-// is not a regular file (a FIFO, a socket, a device) is EINVAL.
+// is not a regular file (a FIFO, a socket, a device) is EINVAL. The record
+// keeps the entry's file type.
 static bool fail_unless_regular(const struct stat &st)
 {
     if (S_ISREG(st.st_mode))
         return true;
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    bool directory = S_ISDIR(st.st_mode);
+    errno = directory ? EISDIR : EINVAL;
+    last_failure = {directory ? kDirectory : kNotAFile, st.st_mode & S_IFMT};
     return false;
 }
 
@@ -80,34 +85,39 @@ static int open_entry(const char *name)
     return open_regular_file(name, st);
 }
 
-// On failure errno says why, for a program that tells people: ENOENT (no
-// entry of the name in any case), ENOLINK (a link that leads nowhere),
-// EISDIR or EINVAL (not a regular file), ESTALE (the name changed hands
+// On failure errno says why, and last_failure keeps it: a directory or
+// another entry that is not a regular file (with its file type), or the
+// system's refusal with errno: ENOENT (no entry of the name in any case),
+// ENOLINK (a link that leads nowhere), ESTALE (the name changed hands
 // while it was opened), else what lstat, stat, open or fstat gave.
 int16_t open_existing_file(const char *name)
 {
+    last_failure.reason = kNoFailure;
     int fd = open_entry(name);
     // DOS matches names without regard to case: GAME.CON answers to
     // game.con. Only a name with no entry at all is looked for so.
     if (fd < 0 && errno == ENOENT) {
         char folded[kCaseFoldedNameSize];
-        if (!find_case_folded(name, folded))
-            return -1;
-        fd = open_entry(folded);
+        fd = find_case_folded(name, folded) ? open_entry(folded) : -1;
     }
-    if (fd < 0)
-        return -1;
     if (fd > INT16_MAX) {  // cannot be told through a 16-bit handle
         errno = EMFILE;
-        return static_cast<int16_t>(close_keeping_errno(fd));
+        fd = close_keeping_errno(fd);
     }
+    // A refusal of the platform's own is recorded already; any other
+    // failure is the system's, told by errno.
+    if (fd < 0 && last_failure.reason == kNoFailure)
+        last_failure = {kOpenRefused, static_cast<uint32_t>(errno)};
     return static_cast<int16_t>(fd);
 }
 
 int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
     ssize_t n = ::read(handle, buffer, count);
-    return n < 0 ? -1 : static_cast<int16_t>(n);
+    if (n >= 0)
+        return static_cast<int16_t>(n);
+    last_failure = {kReadFailed, static_cast<uint32_t>(errno)};
+    return -1;
 }
 
 int16_t close_file(int16_t handle)

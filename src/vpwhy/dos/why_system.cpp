@@ -1,6 +1,6 @@
 // vpwhy's system part on DOS: the report through int 21h 40h (CR LF line
-// ends), and DOS's own error codes in words. Linked beside the probe's DOS
-// calls.
+// ends), and the words for the platform's record of a failure: DOS's own
+// error codes, or a device. Linked beside the probe's DOS calls.
 #include "../why_system.h"
 #include "../why_text.h"
 
@@ -29,15 +29,17 @@ const char *name_opened(const char *name)
     return name;  // DOS itself ignores letter case
 }
 
-// A DOS function of int 21h on name: the carry flag, AX and CX after it.
-static bool call_on_name(uint16_t function, const char *name, uint16_t *ax, uint16_t *cx)
+// 4300h: whether name is a directory (attribute bit 4). DOS keeps only
+// the 16-bit registers: the rest of each is taken as changed.
+static bool is_directory(const char *name)
 {
+    uint32_t eax = 0x4300, ecx = 0, edx = reinterpret_cast<uintptr_t>(name);
     bool carry;
-    asm volatile("int $0x21"
-                 : "=a"(*ax), "=c"(*cx), "=@ccc"(carry)
-                 : "a"(function), "c"(0), "d"(name)
-                 : "memory");
-    return !carry;
+    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
+                 : "+a"(eax), "+c"(ecx), "+d"(edx), "=@ccc"(carry)
+                 :
+                 : "ebx", "esi", "edi", "memory");
+    return !carry && (ecx & 0x10) != 0;
 }
 
 // Each of DOS's error codes that a read or an open can meet: its code as
@@ -60,43 +62,31 @@ static void describe_dos_error(uint16_t code, char *reason, uint16_t capacity)
     copy_words_and_number("DOS error ", code, reason, capacity);
 }
 
-OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
+const uint16_t kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5;
+
+OpenFailure explain_open_failure(const platform::Failure &failure, const char *name,
+                                 char *reason, uint16_t capacity)
 {
-    uint16_t ax, attributes;
-    OpenFailure failure = kOpenRefused;
-    if (!call_on_name(0x4300, name, &ax, &attributes)) {  // get the attributes
-        if (ax == 2 || ax == 3)
-            failure = kNoSuchFile;
-    } else if (attributes & 0x10) {
-        return kDirectory;
-    } else if (call_on_name(0x3D00, name, &ax, &attributes)) {  // open, as the probe does
-        asm volatile("int $0x21" : "=a"(ax) : "a"(0x3E00), "b"(ax) : "memory", "cc");
-        return kNoMemory;  // it opens: the reader's buffer was what failed
+    uint16_t code = static_cast<uint16_t>(failure.code);
+    if (failure.reason == platform::kNotAFile) {
+        copy_text("a device", reason, capacity);
+        return kNotAFile;
     }
-    describe_dos_error(ax, reason, capacity);
-    return failure;
-}
-
-void forget_error()
-{
-    // DOS keeps only the last error, and nothing clears it.
-}
-
-bool last_error(char *reason, uint16_t capacity)
-{
-    // Get extended error information: AX, the code of the last failure.
-    // It changes BX, CX, DX, SI, DI, BP, DS and ES.
-    uint16_t code, bx = 0;
-    asm volatile("pushw %%ds\n\tpushw %%es\n\tpushw %%bp\n\t"
-                 "int $0x21\n\t"
-                 "popw %%bp\n\tpopw %%es\n\tpopw %%ds"
-                 : "=a"(code), "+b"(bx)
-                 : "a"(0x5900)
-                 : "cx", "dx", "si", "di", "memory", "cc");
-    if (code == 0)
-        return false;
+    if (failure.reason == platform::kDirectory)
+        return kDirectory;
+    if (code == kFileNotFound || code == kPathNotFound)
+        return kNoSuchFile;
+    // DOS refuses to open a directory with "access denied", as it refuses
+    // a file it will not share: only the name's attributes tell them apart.
+    if (code == kAccessDenied && is_directory(name))
+        return kDirectory;
     describe_dos_error(code, reason, capacity);
-    return true;
+    return kOpenRefused;
+}
+
+void describe_read_failure(const platform::Failure &failure, char *reason, uint16_t capacity)
+{
+    describe_dos_error(static_cast<uint16_t>(failure.code), reason, capacity);
 }
 
 }  // namespace why_system

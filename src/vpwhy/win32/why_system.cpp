@@ -1,6 +1,6 @@
 // vpwhy's system part on Windows: the report through WriteFile to the
-// standard handles (CR LF line ends), and the system's own text for an
-// error.
+// standard handles (CR LF line ends), and the words for the platform's
+// record of a failure: the system's own text for an error, in English.
 #include <windows.h>
 
 #include "../why_system.h"
@@ -28,55 +28,79 @@ const char *name_opened(const char *name)
     return name;  // Windows itself ignores letter case
 }
 
-// The system's words for error, without the line end and full stop it ends with.
+// Plain ASCII that a report line shows as it is.
+static bool printable(const char *text, DWORD length)
+{
+    for (DWORD i = 0; i < length; i++) {
+        if (text[i] < 0x20 || text[i] > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+// The system's words for error in English (the report is ASCII, and a
+// message in the user's language would come out as \xNN bytes), without
+// the line end and full stop it ends with; "Windows error N" where there
+// are none in English.
 static void describe_error(DWORD error, char *reason, uint16_t capacity)
 {
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reason, capacity, nullptr);
+                                  nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                  reason, capacity, nullptr);
     while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' ||
                           reason[length - 1] == ' ' || reason[length - 1] == '.'))
         length--;
-    if (length > 0) {
+    if (length > 0 && printable(reason, length)) {
         reason[length] = '\0';
         return;
     }
     copy_words_and_number("Windows error ", error, reason, capacity);
 }
 
-OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capacity)
+// Whether Windows takes name for a device (NUL, CON, COM1): the full path
+// it makes of a device name is \\.\NAME. Worked out from the name alone;
+// no file is looked at.
+static bool names_a_device(const char *name)
+{
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(name, sizeof full, full, nullptr);
+    return length > 4 && length < sizeof full && full[0] == '\\' && full[1] == '\\' &&
+           full[2] == '.' && full[3] == '\\';
+}
+
+static bool is_directory(const char *name)
 {
     DWORD attributes = GetFileAttributesA(name);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        DWORD error = GetLastError();
-        describe_error(error, reason, capacity);
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kNoSuchFile
-                                                                               : kOpenRefused;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+OpenFailure explain_open_failure(const platform::Failure &failure, const char *name,
+                                 char *reason, uint16_t capacity)
+{
+    DWORD code = failure.code;
+    // CON without a console to open, or a serial port in use, is refused
+    // by the open itself: still a device.
+    if (failure.reason == platform::kNotAFile || names_a_device(name)) {
+        bool pipe = failure.reason == platform::kNotAFile && code == FILE_TYPE_PIPE;
+        copy_text(pipe ? "a pipe" : "a device", reason, capacity);
+        return kNotAFile;
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (failure.reason == platform::kDirectory)
         return kDirectory;
-    // Opened as the probe opens it.
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        describe_error(GetLastError(), reason, capacity);
-        return kOpenRefused;
-    }
-    CloseHandle(file);
-    return kNoMemory;  // it opens: the reader's buffer was what failed
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+        return kNoSuchFile;
+    // Windows refuses to open a directory as a file with "access denied",
+    // as it refuses a file the user may not read: only the name's
+    // attributes tell them apart.
+    if (code == ERROR_ACCESS_DENIED && is_directory(name))
+        return kDirectory;
+    describe_error(code, reason, capacity);
+    return kOpenRefused;
 }
 
-void forget_error()
+void describe_read_failure(const platform::Failure &failure, char *reason, uint16_t capacity)
 {
-    SetLastError(0);
-}
-
-bool last_error(char *reason, uint16_t capacity)
-{
-    DWORD error = GetLastError();
-    if (error == 0)
-        return false;
-    describe_error(error, reason, capacity);
-    return true;
+    describe_error(failure.code, reason, capacity);
 }
 
 }  // namespace why_system
