@@ -35,32 +35,6 @@ namespace {
 const uint8_t kFailRetryIgnoreAllowed = 0x38;
 const uint8_t kDataAreaRead = 0x06;  // area 11b, bit 0 clear: a read
 
-// 35h: an interrupt vector, segment in the high half.
-uint32_t get_vector(uint8_t number)
-{
-    uint16_t ax = static_cast<uint16_t>(0x3500 | number), bx, segment;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
-                 : "+a"(ax), "=r"(segment), "=b"(bx) : : "memory", "cc");
-    return uint32_t(segment) << 16 | bx;
-}
-
-// 25h: sets an interrupt vector.
-void set_vector(uint8_t number, uint32_t address)
-{
-    uint16_t ax = static_cast<uint16_t>(0x2500 | number);
-    asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 : "+a"(ax)
-                 : "r"(static_cast<uint16_t>(address >> 16)),
-                   "d"(static_cast<uint16_t>(address))
-                 : "memory", "cc");
-}
-
-uint32_t own_address(void (*code)())
-{
-    return uint32_t(code_segment()) << 16 |
-           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(code));
-}
-
 // Arms the hook for the n-th call of the kind named; false if unknown.
 bool arm(char call, uint16_t n, char dos)
 {
