@@ -2,6 +2,7 @@
 // read, 3Eh close), each failing with the carry flag set, and a heap that
 // is the free memory between the end of the image and the stack.
 #include "../platform.h"
+#include "dos_call.h"
 
 // Set by the linker script: the first byte past the zeroed data, and the
 // room kept free below the stack pointer (an absolute symbol: its address
@@ -16,35 +17,23 @@ static uint16_t heap_next;  // first free heap byte; 0 until the first block
 
 int16_t open_existing_file(const char *name)
 {
-    uint16_t ax;
-    bool carry;
     // AL = 0: read access, compatibility sharing. Never creates.
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(carry)
-                 : "a"(0x3D00), "d"(name)
-                 : "memory");
-    return carry ? -1 : static_cast<int16_t>(ax);
+    DosRegisters r = {0x3D00, 0, 0, dos_address(name)};
+    bool carry = dos_call(&r);
+    return carry ? -1 : static_cast<int16_t>(r.ax);
 }
 
 int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
-    uint16_t ax;
-    bool carry;
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(carry)
-                 : "a"(0x3F00), "b"(handle), "c"(count), "d"(buffer)
-                 : "memory");
-    return carry ? -1 : static_cast<int16_t>(ax);
+    DosRegisters r = {0x3F00, static_cast<uint16_t>(handle), count, dos_address(buffer)};
+    bool carry = dos_call(&r);
+    return carry ? -1 : static_cast<int16_t>(r.ax);
 }
 
 int16_t close_file(int16_t handle)
 {
-    uint16_t ax;
-    bool carry;
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(carry)
-                 : "a"(0x3E00), "b"(handle)
-                 : "memory");
+    DosRegisters r = {0x3E00, static_cast<uint16_t>(handle), 0, 0};
+    bool carry = dos_call(&r);
     return carry ? -1 : 0;
 }
 

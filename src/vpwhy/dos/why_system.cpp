@@ -3,6 +3,7 @@
 // calls.
 #include "../why_system.h"
 #include "../why_text.h"
+#include "../../platform/dos/dos_call.h"
 
 namespace verprobe {
 namespace why_system {
@@ -10,12 +11,9 @@ namespace why_system {
 // Writes length bytes of text through int 21h 40h (the line end: a second call).
 static void write_bytes(Stream stream, const char *text, uint16_t length)
 {
-    uint16_t ax;
-    asm volatile("int $0x21"
-                 : "=a"(ax)
-                 : "a"(0x4000), "b"(stream == kStandardError ? 2 : 1), "c"(length),
-                   "d"(text)
-                 : "memory", "cc");
+    DosRegisters r = {0x4000, static_cast<uint16_t>(stream == kStandardError ? 2 : 1), length,
+                      dos_address(text)};
+    dos_call(&r);
 }
 
 void write_line(Stream stream, const char *text, uint16_t length)
@@ -32,11 +30,10 @@ const char *name_opened(const char *name)
 // A DOS function of int 21h on name: the carry flag, AX and CX after it.
 static bool call_on_name(uint16_t function, const char *name, uint16_t *ax, uint16_t *cx)
 {
-    bool carry;
-    asm volatile("int $0x21"
-                 : "=a"(*ax), "=c"(*cx), "=@ccc"(carry)
-                 : "a"(function), "c"(0), "d"(name)
-                 : "memory");
+    DosRegisters r = {function, 0, 0, dos_address(name)};
+    bool carry = dos_call(&r);
+    *ax = r.ax;
+    *cx = r.cx;
     return !carry;
 }
 
@@ -70,7 +67,8 @@ OpenFailure explain_open_failure(const char *name, char *reason, uint16_t capaci
     } else if (attributes & 0x10) {
         return kDirectory;
     } else if (call_on_name(0x3D00, name, &ax, &attributes)) {  // open, as the probe does
-        asm volatile("int $0x21" : "=a"(ax) : "a"(0x3E00), "b"(ax) : "memory", "cc");
+        DosRegisters close = {0x3E00, ax, 0, 0};
+        dos_call(&close);
         return kNoMemory;  // it opens: the reader's buffer was what failed
     }
     describe_dos_error(ax, reason, capacity);
@@ -85,14 +83,10 @@ void forget_error()
 bool last_error(char *reason, uint16_t capacity)
 {
     // Get extended error information: AX, the code of the last failure.
-    // It changes BX, CX, DX, SI, DI, BP, DS and ES.
-    uint16_t code, bx = 0;
-    asm volatile("pushw %%ds\n\tpushw %%es\n\tpushw %%bp\n\t"
-                 "int $0x21\n\t"
-                 "popw %%bp\n\tpopw %%es\n\tpopw %%ds"
-                 : "=a"(code), "+b"(bx)
-                 : "a"(0x5900)
-                 : "cx", "dx", "si", "di", "memory", "cc");
+    // It changes BX, CX, DX, SI, DI, BP, DS and ES (dos_call keeps the last five).
+    DosRegisters r = {0x5900, 0, 0, 0};
+    dos_call(&r);
+    uint16_t code = r.ax;
     if (code == 0)
         return false;
     describe_dos_error(code, reason, capacity);
