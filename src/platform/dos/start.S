@@ -6,7 +6,10 @@
  * code run in 16-bit mode (g++ -m16): it addresses locals through the full
  * ESP and returns with retl, so ESP's upper half is cleared and the entry
  * is called with calll. Shared by every .COM built here: each program's
- * main.cpp defines program_main, which gives the errorlevel. */
+ * main.cpp defines program_main, which gives the errorlevel. No handler of
+ * the program's own for Ctrl-Break or for disk errors (INT 23h, INT 24h):
+ * DOS's usual handling applies to both. Neither int 21h here returns, so
+ * neither needs dos_call (dos_call.h). */
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -62,7 +65,6 @@ start_on_386:
     subw    %di, %cx
     xorb    %al, %al
     rep stosb
-    call    install_critical_error_handler  /* no prompt on a disk error */
     calll   program_main        /* the status in AL */
     movb    $0x4c, %ah          /* terminate with return code AL */
     int     $0x21
