@@ -2,10 +2,10 @@
 // DOS keeps and returns only the 16-bit registers: a 386-aware resident
 // program, disk cache or DOS kernel that hooks int 21h may hand back bits
 // 16-31 of any 32-bit register changed. The compiled code is 32-bit code
-// in 16-bit mode, so the call goes through dos_int21 (dos_call.S), which
+// in 16-bit mode, so dos_call goes through dos_int21 (dos_call.S), which
 // saves ESI, EDI, EBP, DS and ES, and tells the compiler that EAX, EBX, ECX
 // and EDX come back rewritten whole; what comes back is read as 16-bit
-// values. No call that returns its answer in DS, ES, SI, DI or BP fits.
+// values. A call that answers in DS, ES, SI, DI or BP does not fit it.
 #ifndef VERPROBE_PLATFORM_DOS_DOS_CALL_H
 #define VERPROBE_PLATFORM_DOS_DOS_CALL_H
 

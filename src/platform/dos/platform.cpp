@@ -1,6 +1,7 @@
 // The probe's system calls on DOS: int 21h file services (3Dh open, 3Fh
-// read, 3Eh close), each failing with the carry flag set, and a heap that
-// is the free memory between the end of the image and the stack.
+// read, 3Eh close) through dos_call, each failing with the carry flag set,
+// and a heap that is the free memory between the end of the image and the
+// stack.
 #include "../platform.h"
 #include "dos_call.h"
 
