@@ -1,22 +1,22 @@
-// CRITRUN <call> <n> <dos> <program>: runs a DOS program while playing
-// DOS's part on a disk error, and reports on one line what the program's
-// critical-error handling did.
+// CRITRUN <call> <n> <dos> <answer> <program>: runs a DOS program while
+// playing DOS's part on a disk error, with a critical-error handler of its
+// own that stands for the command interpreter's prompt, and reports on one
+// line what came of it.
 //
 // <call> picks the call that meets the error: O an open (3Dh), R a
 // 512-byte read (3Fh), L a one-byte read (3Fh), C a close (3Eh), N none;
 // <n> which of them (1 the first). <dos> gives the flags the handler sees:
-// 3 (DOS 3.0 and later) allows Fail, Retry and Ignore; 2 (DOS 2.x) allows
-// none of them, as DOS 2.x marks none. The launcher installs a handler of
-// its own first: a real DOS would have shown its prompt wherever that one
-// is reached. See tests/critical_error_hooks.S for the hook.
+// 3 (DOS 3.0 and later) allows Fail, Retry and Ignore; 2 (DOS 2.x) marks
+// none of them, and knows no Fail. <answer> is what the launcher's handler
+// answers, as a user at the prompt would: R Retry (the call then goes to
+// DOS and succeeds), F Fail (DOS 3 flags only). See
+// tests/critical_error_hooks.S for the hook.
 //
-// Output: "CRIT <call> <n> <dos>", then "LOADFAIL <DOS error>" or "LEVEL
-// <errorlevel> INJECTED <errors made> ANSWER <the handler's AL, 255 for
-// none> OWN <times the launcher's handler was reached> VECTOR <1: the
-// launcher's INT 24h vector is back after the run> ANSWERVEC <1: it was
-// back already when the handler answered> WRITES <screen writes> DOSCALLS
-// <DOS calls from inside the handler> CLOBBERED <answers that changed a
-// register DOS needs kept>". A setup it cannot make gives "SETUP <what>".
+// Output: "CRIT <call> <n> <dos> <answer>", then "LOADFAIL <DOS error>" or
+// "LEVEL <errorlevel> INJECTED <errors made> ANSWER <the answer DOS got,
+// 255 for none> OWN <times the launcher's handler was reached> VECTOR <1:
+// the launcher's INT 24h vector is in place after the run> WRITES <screen
+// writes>". A setup it cannot make gives "SETUP <what>".
 #include "dos_launcher.h"
 
 using namespace launcher;
@@ -25,44 +25,20 @@ extern "C" {
 void crit_int21_hook();
 void crit_own_int24();
 extern uint32_t crit_old_int21;
-extern uint8_t crit_match_ah, crit_flags, crit_answer, crit_own_vector_at_answer;
+extern uint8_t crit_match_ah, crit_flags, crit_answer, crit_own_answer;
 extern uint16_t crit_match_cx, crit_countdown, crit_injected, crit_screen_writes;
-extern uint16_t crit_dos_calls_in_handler, crit_own_reached, crit_clobbered;
+extern uint16_t crit_own_reached;
 }
 
 namespace {
 
 const uint8_t kFailRetryIgnoreAllowed = 0x38;
 const uint8_t kDataAreaRead = 0x06;  // area 11b, bit 0 clear: a read
+const uint8_t kRetry = 1, kFail = 3;
 
-// 35h: an interrupt vector, segment in the high half.
-uint32_t get_vector(uint8_t number)
-{
-    uint16_t ax = static_cast<uint16_t>(0x3500 | number), bx, segment;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
-                 : "+a"(ax), "=r"(segment), "=b"(bx) : : "memory", "cc");
-    return uint32_t(segment) << 16 | bx;
-}
-
-// 25h: sets an interrupt vector.
-void set_vector(uint8_t number, uint32_t address)
-{
-    uint16_t ax = static_cast<uint16_t>(0x2500 | number);
-    asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 : "+a"(ax)
-                 : "r"(static_cast<uint16_t>(address >> 16)),
-                   "d"(static_cast<uint16_t>(address))
-                 : "memory", "cc");
-}
-
-uint32_t own_address(void (*code)())
-{
-    return uint32_t(code_segment()) << 16 |
-           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(code));
-}
-
-// Arms the hook for the n-th call of the kind named; false if unknown.
-bool arm(char call, uint16_t n, char dos)
+// Arms the hook and the handler for the n-th call of the kind named;
+// false if the arguments make no run.
+bool arm(char call, uint16_t n, char dos, char answer)
 {
     crit_match_cx = 0xffff;
     switch (call) {
@@ -76,7 +52,8 @@ bool arm(char call, uint16_t n, char dos)
     crit_countdown = n;
     crit_flags = kDataAreaRead | (dos == '2' ? 0 : kFailRetryIgnoreAllowed);
     crit_answer = 0xff;
-    return dos == '2' || dos == '3';
+    crit_own_answer = answer == 'F' ? kFail : kRetry;
+    return (dos == '2' && answer == 'R') || (dos == '3' && (answer == 'R' || answer == 'F'));
 }
 
 uint16_t parse_count(const char *digits)
@@ -89,34 +66,30 @@ uint16_t parse_count(const char *digits)
 
 void report_run()
 {
-    uint32_t own = own_address(crit_own_int24);
     put_field("LEVEL", child_errorlevel());
     put_field("INJECTED", crit_injected);
     put_field("ANSWER", crit_answer);
     put_field("OWN", crit_own_reached);
-    put_field("VECTOR", get_vector(0x24) == own);
-    put_field("ANSWERVEC", crit_own_vector_at_answer);
+    put_field("VECTOR", get_vector(0x24) == own_address(crit_own_int24));
     put_field("WRITES", crit_screen_writes);
-    put_field("DOSCALLS", crit_dos_calls_in_handler);
-    put_field("CLOBBERED", crit_clobbered);
 }
 
 }  // namespace
 
 uint8_t launcher_main()
 {
-    char call[4], count[8], dos[4], program[80];
+    char call[4], count[8], dos[4], answer[4], program[80];
     put("CRIT");
     if (!next_argument(call, sizeof call) || !next_argument(count, sizeof count) ||
-        !next_argument(dos, sizeof dos) || !next_argument(program, sizeof program))
+        !next_argument(dos, sizeof dos) || !next_argument(answer, sizeof answer) ||
+        !next_argument(program, sizeof program))
         return setup_failed("USAGE");
-    put(" ");
-    put(call);
-    put(" ");
-    put(count);
-    put(" ");
-    put(dos);
-    if (!arm(call[0], parse_count(count), dos[0]))
+    const char *words[] = {call, count, dos, answer};
+    for (const char *word : words) {
+        put(" ");
+        put(word);
+    }
+    if (!arm(call[0], parse_count(count), dos[0], answer[0]))
         return setup_failed("USAGE");
 
     set_vector(0x24, own_address(crit_own_int24));

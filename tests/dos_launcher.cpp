@@ -12,14 +12,22 @@ extern "C" uint16_t launcher_exec(const char *program, const ExecBlock *block);
 
 namespace launcher {
 
-uint16_t run_program(const char *program)
+uint16_t run_program(const char *program, const char *tail)
 {
-    static const char empty_tail[] = "\0\r";
+    // As DOS keeps it at PSP 80h: its length, its text, a CR.
+    static char command_tail[128];
     static const uint8_t blank_fcb[16] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                           ' ', ' ', ' '};
+    uint8_t length = 0;
+    while (tail[length] != '\0' && length < 126) {
+        command_tail[1 + length] = tail[length];
+        length++;
+    }
+    command_tail[0] = static_cast<char>(length);
+    command_tail[1 + length] = '\r';
     uint16_t cs = code_segment();
     ExecBlock block = {0,
-                       static_cast<uint16_t>(reinterpret_cast<uintptr_t>(empty_tail)), cs,
+                       static_cast<uint16_t>(reinterpret_cast<uintptr_t>(command_tail)), cs,
                        static_cast<uint16_t>(reinterpret_cast<uintptr_t>(blank_fcb)), cs,
                        static_cast<uint16_t>(reinterpret_cast<uintptr_t>(blank_fcb)), cs};
     return launcher_exec(program, &block);
@@ -39,15 +47,44 @@ uint16_t code_segment()
     return cs;
 }
 
+uint32_t get_vector(uint8_t number)
+{
+    uint16_t ax = static_cast<uint16_t>(0x3500 | number), bx, segment;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
+                 : "+a"(ax), "=r"(segment), "=b"(bx) : : "memory", "cc");
+    return uint32_t(segment) << 16 | bx;
+}
+
+void set_vector(uint8_t number, uint32_t address)
+{
+    uint16_t ax = static_cast<uint16_t>(0x2500 | number);
+    asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : "+a"(ax)
+                 : "r"(static_cast<uint16_t>(address >> 16)),
+                   "d"(static_cast<uint16_t>(address))
+                 : "memory", "cc");
+}
+
+uint32_t own_address(void (*code)())
+{
+    return uint32_t(code_segment()) << 16 |
+           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(code));
+}
+
 // --- The command line: PSP offset 80h holds its length, 81h its text ----
 
 static uint8_t tail_read;  // bytes of the tail already taken
 
-bool next_argument(char *word, size_t size)
+static const char *command_line()
 {
     uintptr_t tail_address = 0x80;
     asm("" : "+r"(tail_address));  // a plain address in the PSP, not an object
-    const char *tail = reinterpret_cast<const char *>(tail_address);
+    return reinterpret_cast<const char *>(tail_address);
+}
+
+bool next_argument(char *word, size_t size)
+{
+    const char *tail = command_line();
     const char *p = tail + 1 + tail_read, *end = tail + 1 + static_cast<uint8_t>(tail[0]);
     while (p < end && *p == ' ')
         p++;
@@ -57,6 +94,16 @@ bool next_argument(char *word, size_t size)
     word[length] = '\0';
     tail_read = static_cast<uint8_t>(p - (tail + 1));
     return length > 0;
+}
+
+void rest_of_command_line(char *text, size_t size)
+{
+    const char *tail = command_line();
+    const char *p = tail + 1 + tail_read, *end = tail + 1 + static_cast<uint8_t>(tail[0]);
+    size_t length = 0;
+    for (; p < end && *p != '\r' && length + 1 < size; p++)
+        text[length++] = *p;
+    text[length] = '\0';
 }
 
 // --- The report line -----------------------------------------------------

@@ -191,7 +191,7 @@ TEST(FreedosPackage, FollowsTheInstallersRules)
     for (const ZipEntry &entry : zip_entries(read_file(unpacked + "/SOURCE/VERPROBE/SOURCES.ZIP")))
         sources.insert(entry.name);
     for (const char *source : {"CMakeLists.txt", "LICENSE", "src/version_probe.cpp",
-                               "src/platform/dos/critical_error.S", "doc/verprobe.1",
+                               "src/platform/dos/dos_call.S", "doc/verprobe.1",
                                "packaging/freedos/VERPROBE.LSM.in"})
         EXPECT_EQ(sources.count(source), 1u) << "SOURCES.ZIP lacks " << source;
     for (const std::string &source : sources)

@@ -1,7 +1,8 @@
-/* Start-up of the DOS tests' launchers (HOLERUN.COM, CRITRUN.COM; they run
- * on a 386 or later, as DOSBox is): it keeps only the block the linker
- * script asks for, image and stack reserve, with the stack at its top, and
- * gives the rest of its memory back to DOS, for the program it runs. */
+/* Start-up of the DOS tests' launchers (HOLERUN.COM, CRITRUN.COM,
+ * UPPERRUN.COM; they run on a 386 or later, as DOSBox is): it keeps only
+ * the block the linker script asks for, image and stack reserve, with the
+ * stack at its top, and gives the rest of its memory back to DOS, for the
+ * program it runs. */
     .code16
     .section .text.start, "ax"
     .globl _start

@@ -1,8 +1,9 @@
 // The probe's system calls on DOS: int 21h file services (3Dh open, 4400h
-// to refuse a device, 3Fh read, 3Eh close), each failing with the carry
-// flag set, and a heap that is the free memory between the end of the
-// image and the stack.
+// to refuse a device, 3Fh read, 3Eh close) through dos_call, each failing
+// with the carry flag set, and a heap of one block in the free memory
+// between the end of the image and the stack.
 #include "../platform.h"
+#include "dos_call.h"
 
 // Set by the linker script: the first byte past the zeroed data, and the
 // room kept free below the stack pointer (an absolute symbol: its address
@@ -13,7 +14,7 @@ extern "C" uint8_t __stack_reserve[];
 namespace verprobe {
 namespace platform {
 
-static uint16_t heap_next;  // first free heap byte; 0 until the first block
+static bool block_taken;  // the heap's one block is in use
 
 Failure last_failure;
 
@@ -25,32 +26,23 @@ static int16_t fail(FailureReason reason, uint16_t code)
 
 // 4400h: the device information word of an open handle; bit 7 set for a
 // character device (NUL, CON, AUX...), which DOS opens by name wherever
-// the name appears. 0 if DOS refuses the call. DOS keeps only the 16-bit
-// registers: the rest of each is taken as changed.
+// the name appears. 0 if DOS refuses the call.
 static uint16_t device_information(int16_t handle)
 {
-    uint32_t eax = 0x4400, ebx = static_cast<uint16_t>(handle), edx = 0;
-    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
-                 : "+a"(eax), "+b"(ebx), "+d"(edx)
-                 :
-                 : "ecx", "esi", "edi", "memory", "cc");
-    return static_cast<uint16_t>(edx);
+    DosRegisters r = {0x4400, static_cast<uint16_t>(handle), 0, 0};
+    dos_call(&r);
+    return r.dx;
 }
 
 const uint16_t kCharacterDevice = 0x80;
 
 int16_t open_existing_file(const char *name)
 {
-    uint16_t ax;
-    bool carry;
     // AL = 0: read access, compatibility sharing. Never creates.
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(carry)
-                 : "a"(0x3D00), "d"(name)
-                 : "memory");
-    if (carry)
-        return fail(kOpenRefused, ax);
-    int16_t handle = static_cast<int16_t>(ax);
+    DosRegisters r = {0x3D00, 0, 0, dos_address(name)};
+    if (dos_call(&r))
+        return fail(kOpenRefused, r.ax);
+    int16_t handle = static_cast<int16_t>(r.ax);
     uint16_t information = device_information(handle);
     if (information & kCharacterDevice) {
         close_file(handle);
@@ -61,46 +53,38 @@ int16_t open_existing_file(const char *name)
 
 int16_t read_file(int16_t handle, uint8_t *buffer, uint16_t count)
 {
-    uint16_t ax;
-    bool carry;
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(carry)
-                 : "a"(0x3F00), "b"(handle), "c"(count), "d"(buffer)
-                 : "memory");
-    return carry ? fail(kReadFailed, ax) : static_cast<int16_t>(ax);
+    DosRegisters r = {0x3F00, static_cast<uint16_t>(handle), count, dos_address(buffer)};
+    if (dos_call(&r))
+        return fail(kReadFailed, r.ax);
+    return static_cast<int16_t>(r.ax);
 }
 
 int16_t close_file(int16_t handle)
 {
-    uint16_t ax;
-    bool carry;
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(carry)
-                 : "a"(0x3E00), "b"(handle)
-                 : "memory");
+    DosRegisters r = {0x3E00, static_cast<uint16_t>(handle), 0, 0};
+    bool carry = dos_call(&r);
     return carry ? -1 : 0;
 }
 
+// The heap is one block, right after the image: a reader's buffer, and
+// no second one while it is taken.
 void *allocate_block(uint16_t size)
 {
     uint16_t stack_pointer;
     asm volatile("movw %%sp, %0" : "=r"(stack_pointer));
-    uint32_t start = heap_next != 0 ? heap_next
-                                    : reinterpret_cast<uintptr_t>(__heap_start);
+    uint32_t start = reinterpret_cast<uintptr_t>(__heap_start);
     // DOS may have given the program less than 64 KiB: then the start-up
     // put the stack at the block's top, and there may be no room between.
     uint32_t stack_reserve = reinterpret_cast<uintptr_t>(__stack_reserve);
-    if (start + size + stack_reserve > stack_pointer)
+    if (block_taken || start + size + stack_reserve > stack_pointer)
         return nullptr;
-    heap_next = static_cast<uint16_t>(start + size);
-    return reinterpret_cast<void *>(start);
+    block_taken = true;
+    return __heap_start;
 }
 
-void release_block(void *block)
+void release_block(void *)
 {
-    // Blocks are taken and given back in stack order: the last one given
-    // back frees everything above it.
-    heap_next = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(block));
+    block_taken = false;
 }
 
 }  // namespace platform

@@ -2,12 +2,15 @@
  * = SS. Everything up to start_on_386 is 8086 code: it keeps the stack
  * inside the memory block DOS gave, and ends the program at once, with
  * errorlevel 0, on a CPU older than a 386 or in a block too small for the
- * image and the stack reserve (a program may write a line for the
- * latter, see memory_short_line). The compiled code that follows it is 32-bit
- * code run in 16-bit mode (g++ -m16): it addresses locals through the full
- * ESP and returns with retl, so ESP's upper half is cleared and the entry
- * is called with calll. Shared by every .COM built here: each program's
- * main.cpp defines program_main, which gives the errorlevel. */
+ * image and the stack reserve (a program built with MEMORY_SHORT_LINE
+ * writes that line for the latter). The compiled code that follows it is
+ * 32-bit code run in 16-bit mode (g++ -m16): it addresses locals through
+ * the full ESP and returns with retl, so ESP's upper half is cleared and
+ * the entry is called with calll. Shared by every .COM built here: each program's
+ * main.cpp defines program_main, which gives the errorlevel. No handler of
+ * the program's own for Ctrl-Break or for disk errors (INT 23h, INT 24h):
+ * DOS's usual handling applies to both. Neither int 21h here returns, so
+ * neither needs dos_call (dos_call.h). */
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -48,13 +51,13 @@ _start:
     jz      refuse              /* 286 */
     cmpw    $__min_block_paragraphs, %dx
     jae     start_on_386
-    /* A block too small: a program that has a line to say so (ending in
-     * '$', written by 09h; VPWHY.COM's) says it, the probe nothing. */
-    movw    $memory_short_line, %dx
-    testw   %dx, %dx
-    jz      refuse
+#ifdef MEMORY_SHORT_LINE
+    /* A block too small: a program built with a line to say so (ending
+     * in '$', written by 09h; VPWHY.COM's) says it; the probe, nothing. */
+    movw    $MEMORY_SHORT_LINE, %dx
     movb    $0x09, %ah
     int     $0x21
+#endif
 refuse:
     /* Errorlevel 0, the answer for a file that cannot be read. The exit's
      * own stack frame lands inside the block. Kept right above
@@ -70,11 +73,8 @@ start_on_386:
     subw    %di, %cx
     xorb    %al, %al
     rep stosb
-    call    install_critical_error_handler  /* no prompt on a disk error */
     calll   program_main        /* the status in AL */
     movb    $0x4c, %ah          /* terminate with return code AL */
     int     $0x21
-
-    .weak   memory_short_line   /* 0 where the program has none */
 
     .section .note.GNU-stack, "", @progbits   /* no executable stack wanted */

@@ -3,6 +3,7 @@
 // error codes, or a device. Linked beside the probe's DOS calls.
 #include "../why_system.h"
 #include "../why_text.h"
+#include "../../platform/dos/dos_call.h"
 
 namespace verprobe {
 namespace why_system {
@@ -10,12 +11,9 @@ namespace why_system {
 // Writes length bytes of text through int 21h 40h (the line end: a second call).
 static void write_bytes(Stream stream, const char *text, uint16_t length)
 {
-    uint16_t ax;
-    asm volatile("int $0x21"
-                 : "=a"(ax)
-                 : "a"(0x4000), "b"(stream == kStandardError ? 2 : 1), "c"(length),
-                   "d"(text)
-                 : "memory", "cc");
+    DosRegisters r = {0x4000, static_cast<uint16_t>(stream == kStandardError ? 2 : 1), length,
+                      dos_address(text)};
+    dos_call(&r);
 }
 
 void write_line(Stream stream, const char *text, uint16_t length)
@@ -29,17 +27,11 @@ const char *name_opened(const char *name)
     return name;  // DOS itself ignores letter case
 }
 
-// 4300h: whether name is a directory (attribute bit 4). DOS keeps only
-// the 16-bit registers: the rest of each is taken as changed.
+// 4300h: whether name is a directory (attribute bit 4).
 static bool is_directory(const char *name)
 {
-    uint32_t eax = 0x4300, ecx = 0, edx = reinterpret_cast<uintptr_t>(name);
-    bool carry;
-    asm volatile("pushl %%ebp\n\tint $0x21\n\tpopl %%ebp"
-                 : "+a"(eax), "+c"(ecx), "+d"(edx), "=@ccc"(carry)
-                 :
-                 : "ebx", "esi", "edi", "memory");
-    return !carry && (ecx & 0x10) != 0;
+    DosRegisters r = {0x4300, 0, 0, dos_address(name)};
+    return !dos_call(&r) && (r.cx & 0x10) != 0;
 }
 
 // Each of DOS's error codes that a read or an open can meet: its code as
