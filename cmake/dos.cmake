@@ -5,6 +5,12 @@
 # are for the host program, and the .COM must be the same whatever they are.
 include(ExternalProject)
 set(VERPROBE_DOS_TREE ${PROJECT_BINARY_DIR}/dos)
+# The tests' .COM programs only where this build's tests are, which run them.
+set(dos_testing OFF)
+if(BUILD_TESTING)
+  find_package(GTest QUIET)
+  set(dos_testing ${GTest_FOUND})
+endif()
 ExternalProject_Add(dos_programs
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/dos
   BINARY_DIR ${VERPROBE_DOS_TREE}
@@ -17,7 +23,7 @@ ExternalProject_Add(dos_programs
       -DCMAKE_ASM_COMPILER=${VERPROBE_DOS_CXX}
       -DCMAKE_BUILD_TYPE=Release
       -DVERPROBE_WERROR=${VERPROBE_WERROR}
-      -DVERPROBE_DOS_TESTS=${BUILD_TESTING}
+      -DVERPROBE_DOS_TESTS=${dos_testing}
       -DVERPROBE_OUTPUT_DIR=${PROJECT_BINARY_DIR}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""

@@ -19,9 +19,20 @@ if(verprobe_git AND EXISTS "${verprobe_source_dir}/.git")
   endif()
 endif()
 if(NOT files)
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${verprobe_source_dir}"
+  # The build trees are left out before the walk, not after it: one may
+  # hold a wine prefix, whose drive links lead to the whole file system.
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${verprobe_source_dir}"
     "${verprobe_source_dir}/*")
-  list(FILTER files EXCLUDE REGEX "^(build[^/]*|\\.git)(/|$)")
+  list(FILTER entries EXCLUDE REGEX "^(build.*|\\.git)$")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${verprobe_source_dir}/${entry}")
+      file(GLOB_RECURSE below LIST_DIRECTORIES false RELATIVE "${verprobe_source_dir}"
+        "${verprobe_source_dir}/${entry}/*")
+      list(APPEND files ${below})
+    else()
+      list(APPEND files "${entry}")
+    endif()
+  endforeach()
 endif()
 list(SORT files)
 get_filename_component(sources_dir "${sources_zip}" DIRECTORY)

@@ -6,13 +6,30 @@
 # not built, or whose emulator is missing, shows a dash.
 # The probe itself prints nothing: its exit status is its whole answer.
 # Last, vpwhy's report on one sample, which says why the probe answers 0.
-# Usage: demo.sh PROBE [VERPROBE.COM|""] [verprobe.exe|"" [WINEPREFIX [VPWHY]]]
+# Usage: demo.sh --probe=PATH [--vpwhy=PATH] [--com=PATH] [--exe=PATH]
+#                [--wineprefix=DIR]
+# Every argument is named, so one left out or left empty (a program that
+# was not built) never moves another: --com is VERPROBE.COM, --exe
+# verprobe.exe, --wineprefix the wine prefix it runs in.
 set -u
+usage="usage: demo.sh --probe=PATH [--vpwhy=PATH] [--com=PATH] [--exe=PATH] [--wineprefix=DIR]"
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
-probe=$(absolute "$1")
-com=${2:-}
-exe=${3:-}
-vpwhy=${5:-}
+probe="" vpwhy="" com="" exe="" wineprefix=""
+for argument in "$@"; do
+    case $argument in
+        --probe=*) probe=${argument#*=} ;;
+        --vpwhy=*) vpwhy=${argument#*=} ;;
+        --com=*) com=${argument#*=} ;;
+        --exe=*) exe=${argument#*=} ;;
+        --wineprefix=*) wineprefix=${argument#*=} ;;
+        *) echo "demo.sh: unknown argument '$argument'; $usage" >&2; exit 2 ;;
+    esac
+done
+if [ -z "$probe" ] || [ ! -x "$probe" ]; then
+    echo "demo.sh: no probe to run ('$probe'); $usage" >&2
+    exit 2
+fi
+probe=$(absolute "$probe")
 samples=$(cd "$(dirname "$0")" && pwd)
 batch_run="$samples/../scripts/batch-run"
 work=$(mktemp -d)
@@ -51,7 +68,7 @@ emulated() {
 }
 emulated dos "$com" VERPROBE.COM
 # The first run of wine makes its prefix, which takes a while.
-[ -z "${4:-}" ] || export WINEPREFIX="$4"
+[ -z "$wineprefix" ] || export WINEPREFIX="$wineprefix"
 emulated windows "$exe" verprobe.exe
 
 # status FILE DIR: the status recorded for DIR, or a dash.
@@ -71,13 +88,16 @@ echo "1: the file declares version 1.4; 0: anything else."
 [ ! -f "$work/windows.note" ] || echo "Windows: -, $(cat "$work/windows.note")."
 
 # vpwhy on one sample: the probe says only 0, vpwhy says why.
-if [ -n "$vpwhy" ] && [ -x "$vpwhy" ]; then
-    vpwhy=$(absolute "$vpwhy")
-    while read -r dir name; do
-        [ "$name" = trailing-blank.con ] || continue
-        echo
-        echo "Why trailing-blank.con gives 0 (vpwhy, in its directory):"
-        (cd "$work/C/$dir" && "$vpwhy") | sed 's/^/    /'
-    done <"$work/cases"
+[ -n "$vpwhy" ] || exit 0
+if [ ! -x "$vpwhy" ]; then
+    echo "vpwhy: not found at $vpwhy" >&2
+    exit 1
 fi
+vpwhy=$(absolute "$vpwhy")
+while read -r dir name; do
+    [ "$name" = trailing-blank.con ] || continue
+    echo
+    echo "Why trailing-blank.con gives 0 (vpwhy, in its directory):"
+    (cd "$work/C/$dir" && "$vpwhy") | sed 's/^/    /'
+done <"$work/cases"
 exit 0

@@ -10,15 +10,16 @@
 # Groups of needs, "check:package[,package]". A check is a command on the
 # PATH, or @name for the function verprobe_has_<name>.
 VERPROBE_NEEDS_build="cmake:cmake make:make gcc:gcc g++:g++ musl-gcc:musl-tools"
-VERPROBE_NEEDS_programs="x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64"
-VERPROBE_NEEDS_emulators="dosbox:dosbox wine:wine,wine64"
-# The programs that the tests build and run but the demo does not show: the
-# 32-bit Windows one (its compiler, and wine's 32-bit half) and the arm64
-# Linux one (the cross compiler, musl for arm64, qemu). A package named
-# with its architecture (wine32:i386) comes from another architecture of
-# Debian's, which is added to dpkg first.
-VERPROBE_NEEDS_more_programs="i686-w64-mingw32-g++:g++-mingw-w64-i686 @wine32:wine32:i386
-    aarch64-linux-gnu-g++:g++-aarch64-linux-gnu aarch64-linux-musl-gcc:musl-dev:arm64
+# What the demo shows: the DOS program (the host's g++ builds it), the
+# Windows programs (built all or none: both MinGW-w64 compilers) and the
+# emulators that run them; wine's 32-bit half too, which the 32-bit Windows
+# program needs. A package named with its architecture (wine32:i386) comes
+# from another architecture of Debian's, which is added to dpkg first.
+VERPROBE_NEEDS_programs="x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 i686-w64-mingw32-g++:g++-mingw-w64-i686"
+VERPROBE_NEEDS_emulators="dosbox:dosbox wine:wine,wine64 @wine32:wine32:i386"
+# The program that the tests build and run but the demo does not show: the
+# arm64 Linux one (the cross compiler, musl for arm64, qemu).
+VERPROBE_NEEDS_more_programs="aarch64-linux-gnu-g++:g++-aarch64-linux-gnu aarch64-linux-musl-gcc:musl-dev:arm64
     qemu-aarch64:qemu-user"
 VERPROBE_NEEDS_tests="@gtest:libgtest-dev,libgmock-dev strace:strace valgrind:valgrind
     ndisasm:nasm mandoc:mandoc lintian:lintian dpkg-deb:dpkg unzip:unzip gzip:gzip
