@@ -24,14 +24,24 @@
 #endif
 #endif
 
+// VERPROBE_EXPECT(condition): an invariant the layers rely on. The builds
+// the tests run (VERPROBE_CHECKED) stop on the spot when one fails; the
+// program as shipped compiles it to nothing.
+#if VERPROBE_CHECKED
+#define VERPROBE_EXPECT(condition) ((condition) ? (void)0 : __builtin_trap())
+#else
+#define VERPROBE_EXPECT(condition) ((void)0)
+#endif
+
 namespace verprobe {
 
 const uint8_t kLineFeedByte = 0x0A;
-// The most bytes one index_line_feeds learns: a refill of the reader.
-const size_t kIndexedBytes = 512;
+// The most bytes one note_line_feeds notes: a refill of the reader.
+const size_t kNotedBytes = 512;
 
-// Where the line feeds of a refill lie, as index_line_feeds learns them.
-struct LineFeedIndex;
+// What note_line_feeds learns of a buffer's line feeds (on some targets
+// nothing: each line feed is then searched for when asked).
+struct LineFeeds;
 
 // The offset of the first value in bytes[0, count), or count when none.
 inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value);
@@ -40,19 +50,14 @@ inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value);
 // order at the start; gives how many stay (the bytes past them: leftovers).
 inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value);
 
-// Learns the line feeds of bytes[0, count), count <= kIndexedBytes, for the
-// line_feed_end calls that follow; bytes lies in a block of kIndexedBytes.
-inline void index_line_feeds(LineFeedIndex *index, const uint8_t *bytes, size_t count);
+// Notes where the line feeds of bytes[0, count) lie, count <= kNotedBytes.
+inline void note_line_feeds(LineFeeds *feeds, const uint8_t *bytes, size_t count);
 
 // The offset just past the first line feed in bytes[from, limit), or 0 when
-// there is none. The calls after an index_line_feeds go forward: the first
-// from is 0, each later one where the piece before ended.
-inline size_t line_feed_end(LineFeedIndex *index, const uint8_t *bytes, size_t from,
-                            size_t limit);
-
-// Each implementation also says, as kLineEndsLookedUp, whether
-// line_feed_end is a look-up in what index_line_feeds learnt (cheap enough
-// to try before anything else) or a search of the bytes.
+// none; feeds is what note_line_feeds noted of bytes, and `passed` how many
+// of their line feeds lie before from.
+inline size_t line_feed_end(const LineFeeds *feeds, const uint8_t *bytes, size_t from,
+                            size_t limit, size_t passed);
 
 // Copies exactly count bytes.
 inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count);

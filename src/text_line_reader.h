@@ -12,7 +12,7 @@
 namespace verprobe {
 
 const uint16_t kReaderBufferSize = 512;
-static_assert(kReaderBufferSize <= kIndexedBytes, "a refill is indexed whole");
+static_assert(kReaderBufferSize <= kNotedBytes, "the line feeds of a refill are noted whole");
 
 struct TextLineReader {
     int16_t count;         // bytes in the buffer not yet handed out
@@ -21,7 +21,10 @@ struct TextLineReader {
     uint16_t buffer_size;  // kReaderBufferSize once set up, 0 without one
     uint8_t *buffer;       // the heap block the reader refills
     uint8_t *position;     // next byte to hand out
-    LineFeedIndex line_feeds;  // where the buffer's line feeds lie, learnt per refill
+    // For speed only: where a line ends is looked up (byte_scan.h). The
+    // count comes before the list: there the compiler keeps it in a register.
+    size_t lines_taken;    // line feeds handed out since the last refill
+    LineFeeds line_feeds;  // where that refill's line feeds lie
 };
 
 // Opens name read-only with text decoding. Gives reader, or nullptr when

@@ -109,27 +109,25 @@ TEST(ByteScanDrop, RandomChunks)
 }
 
 // Line feeds at the offsets given in a 512-byte buffer of which the first
-// count bytes are data; the line feed index walked piece by piece with
-// pieces cut at `room` bytes, against a plain search.
-void walk_pieces(size_t count, const std::vector<size_t> &feeds, size_t room)
+// count bytes are data: line_feed_end against a plain search, from every
+// offset of the data to limits `room` bytes on (or the data's end), told
+// each time how many line feeds lie before.
+void look_up_line_ends(size_t count, const std::vector<size_t> &feeds, size_t room)
 {
-    std::vector<uint8_t> buffer = bytes_with(verprobe::kIndexedBytes, kLineFeed, feeds);
+    std::vector<uint8_t> buffer = bytes_with(verprobe::kNotedBytes, kLineFeed, feeds);
     for (size_t i = count; i < buffer.size(); i++)
         buffer[i] = kLineFeed;  // past the data: never a line end
-    verprobe::LineFeedIndex index;
-    verprobe::index_line_feeds(&index, buffer.data(), count);
-    for (size_t from = 0; from < count;) {
+    verprobe::LineFeeds noted;
+    verprobe::note_line_feeds(&noted, buffer.data(), count);
+    std::vector<size_t> next_feed(count + 1, count);  // at or after each offset
+    for (size_t i = count; i-- > 0;)
+        next_feed[i] = buffer[i] == kLineFeed ? i : next_feed[i + 1];
+    size_t passed = 0;  // line feeds before `from`
+    for (size_t from = 0; from < count; passed += buffer[from++] == kLineFeed) {
         size_t limit = std::min(count, from + room);
-        size_t want = 0;
-        for (size_t i = from; i < limit; i++) {
-            if (buffer[i] == kLineFeed) {
-                want = i + 1;
-                break;
-            }
-        }
-        size_t end = verprobe::line_feed_end(&index, buffer.data(), from, limit);
+        size_t want = next_feed[from] < limit ? next_feed[from] + 1 : 0;
+        size_t end = verprobe::line_feed_end(&noted, buffer.data(), from, limit, passed);
         ASSERT_EQ(end, want) << "count " << count << ", room " << room << ", from " << from;
-        from = end != 0 ? end : limit;
     }
 }
 
@@ -137,12 +135,12 @@ TEST(ByteScanLineFeeds, EveryOffsetOfAGroupAndEveryRoom)
 {
     for (size_t count : {1, 63, 64, 65, 100, 503, 512}) {
         for (size_t at = 0; at < count && at < 140; at++) {
-            walk_pieces(count, {at}, 255);
-            walk_pieces(count, {at, at + 1 < count ? at + 1 : at}, 255);
+            look_up_line_ends(count, {at}, 255);
+            look_up_line_ends(count, {at, at + 1 < count ? at + 1 : at}, 255);
         }
         for (size_t room : {1, 2, 15, 16, 17, 64, 127, 128, 129, 255}) {
-            walk_pieces(count, {0, 5, 63, 64, 65, 127, 128, 200, 255, 256, 300, 511}, room);
-            walk_pieces(count, {}, room);
+            look_up_line_ends(count, {0, 5, 63, 64, 65, 127, 128, 200, 255, 256, 300, 511}, room);
+            look_up_line_ends(count, {}, room);
         }
     }
 }
@@ -150,11 +148,11 @@ TEST(ByteScanLineFeeds, EveryOffsetOfAGroupAndEveryRoom)
 TEST(ByteScanLineFeeds, ManyInAGroupAndEveryByteOne)
 {
     std::vector<size_t> every;
-    for (size_t i = 0; i < 512; i++)
+    for (size_t i = 0; i < verprobe::kNotedBytes; i++)
         every.push_back(i);
-    walk_pieces(512, every, 255);
-    walk_pieces(300, every, 2);
-    walk_pieces(512, {64, 65, 66, 67, 68, 69, 70, 127}, 255);  // more than two in a group
+    look_up_line_ends(512, every, 255);
+    look_up_line_ends(300, every, 2);
+    look_up_line_ends(512, {64, 65, 66, 67, 68, 69, 70, 127}, 255);  // more than two in a group
 }
 
 // copy_with_slack into a piece buffer of exactly to_room bytes from a

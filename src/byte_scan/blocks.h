@@ -214,12 +214,11 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
 }
 
 // The offsets of the line feeds in order, found a group at a time, so that
-// where a line ends is looked up rather than searched for line by line.
-struct LineFeedIndex {
-    size_t next;                     // the entry that line_feed_end looks at
-    uint16_t at[kIndexedBytes + 1];  // the offsets, then the count
+// where a line ends is looked up rather than searched for line by line:
+// the look-up for a line waits on no search for the line before it.
+struct LineFeeds {
+    uint16_t at[kNotedBytes + 1];  // the offsets, then the count noted
 };
-const bool kLineEndsLookedUp = true;
 const uint64_t kTopBit = uint64_t(1) << 63;
 
 // Appends the line feeds of the group at offset `group` (bit i: byte i)
@@ -227,42 +226,41 @@ const uint64_t kTopBit = uint64_t(1) << 63;
 // written whatever the group holds, and n counts only those that are line
 // feeds (a write past them is overwritten later), so that most groups take
 // no branch on how many they hold. The top bit stands in for a missing one.
-inline size_t index_group(LineFeedIndex *index, size_t n, size_t group, uint64_t feeds)
+inline size_t list_group(LineFeeds *feeds, size_t n, size_t group, uint64_t found)
 {
-    uint64_t second = feeds & (feeds - 1);
-    index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
-    n += feeds != 0;
-    index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
+    uint64_t second = found & (found - 1);
+    feeds->at[n] = static_cast<uint16_t>(group + lowest_bit(found | kTopBit));
+    n += found != 0;
+    feeds->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
     n += second != 0;
     for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
-        index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
+        feeds->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
     return n;
 }
 
 // Reads whole groups: past count, up to the next multiple of 64 bytes, the
-// bytes of the block are read and their bits cleared.
-inline void index_line_feeds(LineFeedIndex *index, const uint8_t *bytes, size_t count)
+// bytes are read and their bits cleared.
+inline void note_line_feeds(LineFeeds *feeds, const uint8_t *bytes, size_t count)
 {
+    VERPROBE_EXPECT(count <= kNotedBytes);
     size_t n = 0, group = 0;
     for (; group + kGroupSize <= count; group += kGroupSize)
-        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte));
-    if (group != count) {
+        n = list_group(feeds, n, group, group_mask(bytes + group, kLineFeedByte));
+    if (group != count) {  // a last group of fewer bytes
         uint64_t within = (uint64_t(1) << (count - group)) - 1;
-        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte) & within);
+        const uint8_t *last = bytes + (count - 1) / kGroupSize * kGroupSize;  // that is, group
+        n = list_group(feeds, n, group, group_mask(last, kLineFeedByte) & within);
     }
-    index->at[n] = static_cast<uint16_t>(count);  // no line feed there: past every limit
-    index->next = 0;
+    feeds->at[n] = static_cast<uint16_t>(count);  // no line feed there: past every limit
 }
 
-// The index already knows: the next line feed is the next entry, and it
-// ends this piece when it lies before the limit. `from` needs no look.
-inline size_t line_feed_end(LineFeedIndex *index, const uint8_t *, size_t, size_t limit)
+// The first line feed at or after `from` is the one after the `passed`
+// that lie before it: an entry of the list, with no look at the bytes.
+inline size_t line_feed_end(const LineFeeds *feeds, const uint8_t *, size_t, size_t limit,
+                            size_t passed)
 {
-    size_t at = index->at[index->next];
-    if (at >= limit)
-        return 0;
-    index->next++;
-    return at + 1;
+    size_t at = feeds->at[passed];
+    return at < limit ? at + 1 : 0;
 }
 
 // Whole blocks, the last one ending at count (it may overlap the one
@@ -283,7 +281,7 @@ inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
 inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count,
                             size_t to_room, size_t from_room)
 {
-    if (count <= kSlackCopy && to_room >= kSlackCopy && from_room >= kSlackCopy) {
+    if ((count <= kSlackCopy) & (to_room >= kSlackCopy) & (from_room >= kSlackCopy)) {
         Block b[kSlackCopy / kBlockSize];
         for (size_t i = 0; i != kSlackCopy / kBlockSize; i++)
             b[i] = load_block(from + i * kBlockSize);

@@ -26,13 +26,12 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
 }
 
 // Nothing is learnt ahead: each line feed is searched for when asked.
-struct LineFeedIndex {};
-const bool kLineEndsLookedUp = false;
+struct LineFeeds {};
 
-inline void index_line_feeds(LineFeedIndex *, const uint8_t *, size_t) {}
+inline void note_line_feeds(LineFeeds *, const uint8_t *, size_t) {}
 
-inline size_t line_feed_end(LineFeedIndex *, const uint8_t *bytes, size_t from,
-                            size_t limit)
+inline size_t line_feed_end(const LineFeeds *, const uint8_t *bytes, size_t from,
+                            size_t limit, size_t)
 {
     size_t at = from + find_byte(bytes + from, limit - from, kLineFeedByte);
     return at == limit ? 0 : at + 1;
