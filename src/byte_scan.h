@@ -35,6 +35,10 @@
 
 namespace verprobe {
 
+// Each implementation also gives kScanSlack: how many bytes past its data a
+// buffer handed to drop_until or copy_with_slack must have (0 where they
+// touch none).
+
 const uint8_t kLineFeedByte = 0x0A;
 // The most bytes one note_line_feeds notes: a refill of the reader.
 const size_t kNotedBytes = 512;
@@ -46,9 +50,12 @@ struct LineFeeds;
 // The offset of the first value in bytes[0, count), or count when none.
 inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value);
 
-// Drops every value from bytes[0, count) in place, keeping the other bytes'
-// order at the start; gives how many stay (the bytes past them: leftovers).
-inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value);
+// Keeps the bytes of bytes[0, count) before its first `stop` (all of them
+// when none) less every `drop`, in order at the start; gives how many, and
+// in *stopped whether a stop was met. May write the kScanSlack bytes past
+// count (and past the kept bytes, leaves what it likes).
+inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop,
+                         bool *stopped);
 
 // Notes where the line feeds of bytes[0, count) lie, count <= kNotedBytes.
 inline void note_line_feeds(LineFeeds *feeds, const uint8_t *bytes, size_t count);
@@ -62,10 +69,9 @@ inline size_t line_feed_end(const LineFeeds *feeds, const uint8_t *bytes, size_t
 // Copies exactly count bytes.
 inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count);
 
-// Copies count bytes; may write anything to to[count, to_room) and read
-// from[count, from_room) (count is at most both rooms).
-inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t to_room,
-                            size_t from_room);
+// Copies count bytes; may write anything to to[count, to_room) (count is at
+// most to_room) and read up to from[count + kScanSlack).
+inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t to_room);
 
 // True when a[0, count) and b[0, count) agree.
 inline bool same_bytes(const uint8_t *a, const uint8_t *b, size_t count);

@@ -41,7 +41,7 @@ TextLineReader *open(TextLineReader *reader, const char *name)
     if (open_for_reading(&reader->handle, name) < 0)
         return nullptr;
     uint8_t *block =
-        static_cast<uint8_t *>(platform::allocate_block(kReaderBufferSize));
+        static_cast<uint8_t *>(platform::allocate_block(kReaderBlockSize));
     if (block == nullptr) {
         close(&reader->handle);
         return nullptr;
@@ -84,20 +84,21 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
                           ? static_cast<size_t>(reader->count) : room;
         size_t end = line_feed_end(&reader->line_feeds, reader->buffer, from, from + take,
                                    reader->lines_taken);
+        // Past a line's line feed the piece buffer's bytes mean nothing, so
+        // its copy may run on into them (and read on into the block's
+        // slack); other copies stop exactly.
+        size_t slack = 0;
         if (end != 0) {
-            // The line ends the piece. Past its line feed the piece buffer's
-            // bytes mean nothing, so the copy may run on as far as both
-            // buffers allow.
             take = end - from;
-            copy_with_slack(to, reader->position, take, room + 1, reader->buffer_size - from);
-            advance(reader, take);
-            reader->lines_taken++;
-            to += take;
-            break;
+            slack = room + 1;
         }
-        copy_bytes(to, reader->position, take);
+        copy_with_slack(to, reader->position, take, slack);
         advance(reader, take);
         to += take;
+        if (end != 0) {
+            reader->lines_taken++;
+            break;  // the line ends the piece
+        }
     }
     *to = 0;
     return piece_buffer;

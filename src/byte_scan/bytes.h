@@ -25,6 +25,17 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
     return out;
 }
 
+// The stop found first, then the drop values taken out of the bytes before
+// it: nothing is touched past count.
+const size_t kScanSlack = 0;
+
+inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop, bool *stopped)
+{
+    size_t end = find_byte(bytes, count, stop);
+    *stopped = end != count;
+    return drop_byte(bytes, end, drop);
+}
+
 // Nothing is learnt ahead: each line feed is searched for when asked.
 struct LineFeeds {};
 
@@ -43,7 +54,7 @@ inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
         to[i] = from[i];
 }
 
-inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t, size_t)
+inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t)
 {
     copy_bytes(to, from, count);
 }
