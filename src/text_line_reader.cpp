@@ -84,21 +84,20 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
                           ? static_cast<size_t>(reader->count) : room;
         size_t end = line_feed_end(&reader->line_feeds, reader->buffer, from, from + take,
                                    reader->lines_taken);
-        // Past a line's line feed the piece buffer's bytes mean nothing, so
-        // its copy may run on into them (and read on into the block's
-        // slack); other copies stop exactly.
-        size_t slack = 0;
         if (end != 0) {
+            // The line ends the piece. Past its line feed the piece buffer's
+            // bytes mean nothing, so the copy may run on into them (and
+            // read on into the block's slack).
             take = end - from;
-            slack = room + 1;
+            copy_with_slack(to, reader->position, take, room + 1);
+            advance(reader, take);
+            reader->lines_taken++;
+            to += take;
+            break;
         }
-        copy_with_slack(to, reader->position, take, slack);
+        copy_bytes(to, reader->position, take);
         advance(reader, take);
         to += take;
-        if (end != 0) {
-            reader->lines_taken++;
-            break;  // the line ends the piece
-        }
     }
     *to = 0;
     return piece_buffer;
