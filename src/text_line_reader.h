@@ -17,8 +17,9 @@ static_assert(kReaderBufferSize <= kNotedBytes, "the line feeds of a refill are 
 // touch past its data (kScanSlack). With the 16-byte blocks (x86-64) that
 // is 128 more, 640 bytes: the decode runs its last 32-byte pair whole,
 // storing past the data, and a whole line of up to 128 bytes is copied as
-// eight blocks whatever its length. With words and single bytes (the DOS
-// program among them) no more: 512 bytes.
+// eight blocks whatever its length, reading past the buffer's end. With
+// words and single bytes (the DOS program among them), which touch nothing
+// past the data, 512 bytes.
 const uint16_t kReaderBlockSize = kReaderBufferSize + kScanSlack;
 
 struct TextLineReader {

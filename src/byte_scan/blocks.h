@@ -12,8 +12,8 @@ typedef __m128i Block;
 const size_t kBlockSize = 16;
 const size_t kGroupSize = 64;  // four blocks, one bit each in a 64-bit mask
 // Pieces up to this long (nearly every line of text) are copied as eight
-// whole blocks where the rooms allow: one step with no loop and no branch
-// on the length.
+// whole blocks where the piece buffer has room: one step with no loop and
+// no branch on the length.
 const size_t kSlackCopy = 128;
 
 // Any alignment.
@@ -167,8 +167,8 @@ inline uint8_t *store_step(uint8_t *out, const DropStep &step)
 }
 
 // The bytes past the data that drop_until and copy_with_slack may touch:
-// drop_until writes up to 64 past count and reads up to 65; a copy of a
-// piece of up to 128 bytes reads 128 from its start.
+// drop_until writes up to 64 past count and reads up to 65 past it; the
+// copy of a piece of up to 128 bytes reads 128 from the piece's start.
 const size_t kScanSlack = 128;
 static_assert(kScanSlack >= kSlackCopy && kScanSlack >= 65, "the slack covers every touch");
 
@@ -210,15 +210,17 @@ inline uint8_t *drop_pairs(uint8_t *bytes, size_t at, size_t count, Block drop, 
     }
 }
 
-// One pass with no search for a stop: the stop values are only noted, and
+// One pass, with no search for a stop: the stop values are only noted, and
 // the kept bytes cut at the first of them afterwards (dropping values and
-// cutting at a stop give the same bytes in either order). The bytes before
-// the first drop value stay where they are: looked at 128 at a time, which
-// text with CRs in it passes at the first look. From there on, pairs (the
-// 32 bytes after the data set to the drop value, so that the last pair is
-// whole). Each pair goes to `out`, never ahead of where it was read; its
-// overlapping stores run up to 32 bytes past its end onto bytes not yet
-// read, so each pair is read before the stores of the pair before it.
+// cutting at a stop give the same bytes in either order). The 32 bytes
+// after the data are set to the drop value, so that the last pair is whole
+// and its bytes past the data go like any other drop value. Text with CRs
+// has one in its first 64 bytes nearly always, and its pairs start there;
+// otherwise the bytes before the first drop value stay where they are,
+// looked at 128 at a time (long lines, text with LF alone). Each pair goes
+// to `out`, never ahead of where it was read; its overlapping stores run up
+// to 32 bytes past its end onto bytes not yet read, so each pair is read
+// before the stores of the pair before it.
 inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop, bool *stopped)
 {
     const Block drop_block = _mm_set1_epi8(static_cast<char>(drop));
@@ -302,7 +304,8 @@ inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
     store_block(to + count - kBlockSize, load_block(from + count - kBlockSize));
 }
 
-// Short enough, with room enough: kSlackCopy bytes as whole blocks.
+// Short enough, with room enough: kSlackCopy bytes as whole blocks (both
+// tests taken as one, a single branch).
 inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t to_room)
 {
     if ((count <= kSlackCopy) & (to_room >= kSlackCopy)) {
