@@ -95,6 +95,8 @@ uint8_t *next_piece(TextLineReader *reader, uint8_t *piece_buffer,
             to += take;
             break;
         }
+        // No line ends within reach: the bytes go to the piece as they are,
+        // and the loop refills while room is left.
         copy_bytes(to, reader->position, take);
         advance(reader, take);
         to += take;
