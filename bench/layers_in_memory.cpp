@@ -13,6 +13,12 @@
 static uint8_t *file_bytes;
 static size_t file_size, file_offset;
 
+// The copy that serves a read, called through a pointer the compiler must
+// load at each call, so that it can never be inlined: inlined or not, it
+// swung the time of the same layers by 15% either way. A real read's cost
+// after its system call (returning through the C library) is not here.
+static void *(*volatile serve_read)(void *, const void *, size_t) = memcpy;
+
 namespace verprobe {
 namespace platform {
 
@@ -27,7 +33,7 @@ int16_t read_file(int16_t, uint8_t *buffer, uint16_t count)
     size_t n = file_size - file_offset;
     if (n > count)
         n = count;
-    memcpy(buffer, file_bytes + file_offset, n);
+    serve_read(buffer, file_bytes + file_offset, n);
     file_offset += n;
     return static_cast<int16_t>(n);
 }

@@ -24,43 +24,54 @@
 #endif
 #endif
 
+// VERPROBE_EXPECT(condition): an invariant the layers rely on. The builds
+// the tests run (VERPROBE_CHECKED) stop on the spot when one fails; the
+// program as shipped compiles it to nothing.
+#if VERPROBE_CHECKED
+#define VERPROBE_EXPECT(condition) ((condition) ? (void)0 : __builtin_trap())
+#else
+#define VERPROBE_EXPECT(condition) ((void)0)
+#endif
+
 namespace verprobe {
 
-const uint8_t kLineFeedByte = 0x0A;
-// The most bytes one index_line_feeds learns: a refill of the reader.
-const size_t kIndexedBytes = 512;
+// Each implementation also gives kScanSlack: how many bytes past its data a
+// buffer handed to drop_until or copy_with_slack must have (0 where they
+// touch none).
 
-// Where the line feeds of a refill lie, as index_line_feeds learns them.
-struct LineFeedIndex;
+const uint8_t kLineFeedByte = 0x0A;
+// The most bytes one note_line_feeds notes: a refill of the reader.
+const size_t kNotedBytes = 512;
+
+// What note_line_feeds learns of a buffer's line feeds (on some targets
+// nothing: each line feed is then searched for when asked).
+struct LineFeeds;
 
 // The offset of the first value in bytes[0, count), or count when none.
 inline size_t find_byte(const uint8_t *bytes, size_t count, uint8_t value);
 
-// Drops every value from bytes[0, count) in place, keeping the other bytes'
-// order at the start; gives how many stay (the bytes past them: leftovers).
-inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value);
+// Keeps the bytes of bytes[0, count) before its first `stop` (all of them
+// when none) less every `drop`, in order at the start; gives how many, and
+// in *stopped whether a stop was met. May write the kScanSlack bytes past
+// count (and past the kept bytes, leaves what it likes).
+inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop,
+                         bool *stopped);
 
-// Learns the line feeds of bytes[0, count), count <= kIndexedBytes, for the
-// line_feed_end calls that follow; bytes lies in a block of kIndexedBytes.
-inline void index_line_feeds(LineFeedIndex *index, const uint8_t *bytes, size_t count);
+// Notes where the line feeds of bytes[0, count) lie, count <= kNotedBytes.
+inline void note_line_feeds(LineFeeds *feeds, const uint8_t *bytes, size_t count);
 
 // The offset just past the first line feed in bytes[from, limit), or 0 when
-// there is none. The calls after an index_line_feeds go forward: the first
-// from is 0, each later one where the piece before ended.
-inline size_t line_feed_end(LineFeedIndex *index, const uint8_t *bytes, size_t from,
-                            size_t limit);
-
-// Each implementation also says, as kLineEndsLookedUp, whether
-// line_feed_end is a look-up in what index_line_feeds learnt (cheap enough
-// to try before anything else) or a search of the bytes.
+// none; feeds is what note_line_feeds noted of bytes, and `passed` how many
+// of their line feeds lie before from.
+inline size_t line_feed_end(const LineFeeds *feeds, const uint8_t *bytes, size_t from,
+                            size_t limit, size_t passed);
 
 // Copies exactly count bytes.
 inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count);
 
-// Copies count bytes; may write anything to to[count, to_room) and read
-// from[count, from_room) (count is at most both rooms).
-inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t to_room,
-                            size_t from_room);
+// Copies count bytes; may write anything to to[count, to_room) (count is at
+// most to_room) and read up to from[count + kScanSlack).
+inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t to_room);
 
 // True when a[0, count) and b[0, count) agree.
 inline bool same_bytes(const uint8_t *a, const uint8_t *b, size_t count);

@@ -34,10 +34,11 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
 // how many decoded bytes stay at the start.
 static size_t decode(DosTextHandle *text, uint8_t *bytes, size_t count)
 {
-    size_t data_end = find_byte(bytes, count, kCtrlZ);
-    if (data_end != count)
+    bool ended;
+    size_t kept = drop_until(bytes, count, kCarriageReturn, kCtrlZ, &ended);
+    if (ended)
         text->data_ended = true;
-    return drop_byte(bytes, data_end, kCarriageReturn);
+    return kept;
 }
 
 int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count)

@@ -15,8 +15,10 @@ struct DosTextHandle {
 // Gives the handle (non-negative) or -1. The end-of-data mark starts clear.
 int16_t open_for_reading(DosTextHandle *text, const char *name);
 
-// Decoded bytes placed at the start of buffer (of count bytes):
-// their number (1 or more), 0 once the data has ended, -1 on failure.
+// Decoded bytes placed at the start of buffer: their number (1 or more), 0
+// once the data has ended, -1 on failure. Up to count bytes are read; the
+// buffer holds count + kScanSlack (byte_scan.h), for the decoding may write
+// past the data.
 int16_t read_decoded(DosTextHandle *text, uint8_t *buffer, uint16_t count);
 
 // One system read with no decoding: bytes read, 0 at end of file, -1.

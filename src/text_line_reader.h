@@ -12,16 +12,27 @@
 namespace verprobe {
 
 const uint16_t kReaderBufferSize = 512;
-static_assert(kReaderBufferSize <= kIndexedBytes, "a refill is indexed whole");
+static_assert(kReaderBufferSize <= kNotedBytes, "the line feeds of a refill are noted whole");
+// The heap block: the buffer and, past it, the bytes that the scanning may
+// touch past its data (kScanSlack). With the 16-byte blocks (x86-64) that
+// is 128 more, 640 bytes: the decode runs its last 32-byte pair whole,
+// storing past the data, and a whole line of up to 128 bytes is copied as
+// eight blocks whatever its length, reading past the buffer's end. With
+// words and single bytes (the DOS program among them), which touch nothing
+// past the data, 512 bytes.
+const uint16_t kReaderBlockSize = kReaderBufferSize + kScanSlack;
 
 struct TextLineReader {
     int16_t count;         // bytes in the buffer not yet handed out
     bool failed;           // a read failed; sticky until close
     DosTextHandle handle;  // the open file
     uint16_t buffer_size;  // kReaderBufferSize once set up, 0 without one
-    uint8_t *buffer;       // the heap block the reader refills
+    uint8_t *buffer;       // the heap block the reader refills (kReaderBlockSize)
     uint8_t *position;     // next byte to hand out
-    LineFeedIndex line_feeds;  // where the buffer's line feeds lie, learnt per refill
+    // For speed only: where a line ends is looked up (byte_scan.h). The
+    // count comes before the list: there the compiler keeps it in a register.
+    size_t lines_taken;    // line feeds handed out since the last refill
+    LineFeeds line_feeds;  // where that refill's line feeds lie
 };
 
 // Opens name read-only with text decoding. Gives reader, or nullptr when

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,31 +52,59 @@ TEST(ByteScanFind, FirstValueAtEveryOffsetAndNone)
     }
 }
 
-// The model: every value dropped, the order of the others kept.
-std::vector<uint8_t> without(const std::vector<uint8_t> &bytes, uint8_t value)
+const uint8_t kCtrlZ = 0x1A;
+
+// The model: the bytes before the first Ctrl-Z, less every CR.
+std::vector<uint8_t> decoded(const std::vector<uint8_t> &bytes, bool *stopped)
 {
     std::vector<uint8_t> kept;
+    *stopped = false;
     for (uint8_t b : bytes) {
-        if (b != value)
+        if (b == kCtrlZ) {
+            *stopped = true;
+            break;
+        }
+        if (b != kCarriageReturn)
             kept.push_back(b);
     }
     return kept;
 }
 
-void expect_dropped(std::vector<uint8_t> bytes, const std::string &what)
+// drop_until in a heap block of exactly the bytes and kScanSlack more, so
+// that the sanitizers see any touch past it; then in a larger block, whose
+// bytes past those must stay as they were. What the block held past the
+// bytes (CRs and Ctrl-Z) must never count as data.
+void expect_dropped(const std::vector<uint8_t> &bytes, const std::string &what)
 {
-    std::vector<uint8_t> want = without(bytes, kCarriageReturn);
-    size_t n = verprobe::drop_byte(bytes.data(), bytes.size(), kCarriageReturn);
-    ASSERT_EQ(n, want.size()) << what;
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + n), want) << what;
+    const size_t kGuard = 64;
+    bool want_stopped;
+    std::vector<uint8_t> want = decoded(bytes, &want_stopped);
+    for (size_t guard : {size_t(0), kGuard}) {
+        size_t size = bytes.size() + verprobe::kScanSlack + guard;
+        std::unique_ptr<uint8_t[]> block(new uint8_t[size]);
+        for (size_t i = 0; i < size; i++)
+            block[i] = i % 2 ? kCtrlZ : kCarriageReturn;
+        std::copy(bytes.begin(), bytes.end(), block.get());
+        bool stopped = !want_stopped;
+        size_t n = verprobe::drop_until(block.get(), bytes.size(), kCarriageReturn, kCtrlZ, &stopped);
+        ASSERT_EQ(n, want.size()) << what;
+        EXPECT_EQ(std::vector<uint8_t>(block.get(), block.get() + n), want) << what;
+        EXPECT_EQ(stopped, want_stopped) << what;
+        for (size_t i = size - guard; i < size; i++)
+            ASSERT_EQ(block[i], i % 2 ? kCtrlZ : kCarriageReturn)
+                << what << ": byte " << i - bytes.size() << " past the data changed";
+    }
 }
 
 TEST(ByteScanDrop, OneValueAtEveryOffsetOfAGroup)
 {
-    for (size_t count : {1, 16, 17, 64, 65, 128, 511, 512}) {
-        for (size_t at = 0; at < count && at < 130; at++)
-            expect_dropped(bytes_with(count, kCarriageReturn, {at}),
-                           std::to_string(count) + " bytes, CR at " + std::to_string(at));
+    for (size_t count : {1, 16, 17, 31, 32, 33, 64, 65, 127, 128, 129, 511, 512}) {
+        for (size_t at = 0; at < count && at < 140; at++) {
+            std::string where = std::to_string(count) + " bytes, at " + std::to_string(at);
+            expect_dropped(bytes_with(count, kCarriageReturn, {at}), where + " a CR");
+            expect_dropped(bytes_with(count, kCtrlZ, {at}), where + " a Ctrl-Z");
+        }
+        expect_dropped(bytes_with(count, 0, {}), std::to_string(count) + " bytes, none");
     }
 }
 
@@ -96,40 +125,64 @@ TEST(ByteScanDrop, PairsAndRunsAtBlockAndGroupEdges)
     expect_dropped({}, "no bytes");
 }
 
+// A Ctrl-Z inside a 32-byte pair with CRs before and after it, at every
+// offset, in the first pair and in a later one, past a long run without CRs
+// (the bytes before the first CR are passed over 128 at a time).
+TEST(ByteScanDrop, CtrlZAmongCRsOfItsPair)
+{
+    for (size_t start : {0, 32, 96, 256, 448}) {
+        for (size_t z = 1; z < 31; z++) {
+            for (size_t before : {size_t(0), z / 2, z - 1}) {
+                std::vector<uint8_t> bytes = bytes_with(512, kCarriageReturn,
+                                                        {start + before, start + z + 1, start + 31});
+                bytes[start + z] = kCtrlZ;
+                if (start >= 256)
+                    bytes[start + 40] = kCtrlZ;  // a later one changes nothing
+                expect_dropped(bytes, "pair at " + std::to_string(start) + ", Ctrl-Z at " +
+                                          std::to_string(z) + ", CR at " + std::to_string(before));
+            }
+        }
+    }
+}
+
 TEST(ByteScanDrop, RandomChunks)
 {
     std::mt19937 rng(20261216);
-    for (int round = 0; round < 2000; round++) {
+    for (int round = 0; round < 3000; round++) {
         std::vector<uint8_t> bytes(rng() % 513);
         unsigned density = 2 + rng() % 40;  // from most bytes to a few
-        for (uint8_t &b : bytes)
-            b = rng() % density == 0 ? kCarriageReturn : static_cast<uint8_t>(rng());
+        bool ctrl_z = rng() % 4 == 0;
+        for (uint8_t &b : bytes) {
+            b = static_cast<uint8_t>(rng());
+            if (rng() % density == 0)
+                b = ctrl_z && rng() % 8 == 0 ? kCtrlZ : kCarriageReturn;
+            else if (b == kCtrlZ && !ctrl_z)
+                b = 'z';
+        }
         expect_dropped(bytes, "round " + std::to_string(round));
     }
 }
 
 // Line feeds at the offsets given in a 512-byte buffer of which the first
-// count bytes are data; the line feed index walked piece by piece with
-// pieces cut at `room` bytes, against a plain search.
-void walk_pieces(size_t count, const std::vector<size_t> &feeds, size_t room)
+// count bytes are data: line_feed_end against a plain search, from every
+// offset of the data to limits `room` bytes on (or the data's end), told
+// each time how many line feeds lie before.
+void look_up_line_ends(size_t count, const std::vector<size_t> &feeds, size_t room)
 {
-    std::vector<uint8_t> buffer = bytes_with(verprobe::kIndexedBytes, kLineFeed, feeds);
+    std::vector<uint8_t> buffer = bytes_with(verprobe::kNotedBytes, kLineFeed, feeds);
     for (size_t i = count; i < buffer.size(); i++)
         buffer[i] = kLineFeed;  // past the data: never a line end
-    verprobe::LineFeedIndex index;
-    verprobe::index_line_feeds(&index, buffer.data(), count);
-    for (size_t from = 0; from < count;) {
+    verprobe::LineFeeds noted;
+    verprobe::note_line_feeds(&noted, buffer.data(), count);
+    std::vector<size_t> next_feed(count + 1, count);  // at or after each offset
+    for (size_t i = count; i-- > 0;)
+        next_feed[i] = buffer[i] == kLineFeed ? i : next_feed[i + 1];
+    size_t passed = 0;  // line feeds before `from`
+    for (size_t from = 0; from < count; passed += buffer[from++] == kLineFeed) {
         size_t limit = std::min(count, from + room);
-        size_t want = 0;
-        for (size_t i = from; i < limit; i++) {
-            if (buffer[i] == kLineFeed) {
-                want = i + 1;
-                break;
-            }
-        }
-        size_t end = verprobe::line_feed_end(&index, buffer.data(), from, limit);
+        size_t want = next_feed[from] < limit ? next_feed[from] + 1 : 0;
+        size_t end = verprobe::line_feed_end(&noted, buffer.data(), from, limit, passed);
         ASSERT_EQ(end, want) << "count " << count << ", room " << room << ", from " << from;
-        from = end != 0 ? end : limit;
     }
 }
 
@@ -137,12 +190,12 @@ TEST(ByteScanLineFeeds, EveryOffsetOfAGroupAndEveryRoom)
 {
     for (size_t count : {1, 63, 64, 65, 100, 503, 512}) {
         for (size_t at = 0; at < count && at < 140; at++) {
-            walk_pieces(count, {at}, 255);
-            walk_pieces(count, {at, at + 1 < count ? at + 1 : at}, 255);
+            look_up_line_ends(count, {at}, 255);
+            look_up_line_ends(count, {at, at + 1 < count ? at + 1 : at}, 255);
         }
         for (size_t room : {1, 2, 15, 16, 17, 64, 127, 128, 129, 255}) {
-            walk_pieces(count, {0, 5, 63, 64, 65, 127, 128, 200, 255, 256, 300, 511}, room);
-            walk_pieces(count, {}, room);
+            look_up_line_ends(count, {0, 5, 63, 64, 65, 127, 128, 200, 255, 256, 300, 511}, room);
+            look_up_line_ends(count, {}, room);
         }
     }
 }
@@ -150,40 +203,37 @@ TEST(ByteScanLineFeeds, EveryOffsetOfAGroupAndEveryRoom)
 TEST(ByteScanLineFeeds, ManyInAGroupAndEveryByteOne)
 {
     std::vector<size_t> every;
-    for (size_t i = 0; i < 512; i++)
+    for (size_t i = 0; i < verprobe::kNotedBytes; i++)
         every.push_back(i);
-    walk_pieces(512, every, 255);
-    walk_pieces(300, every, 2);
-    walk_pieces(512, {64, 65, 66, 67, 68, 69, 70, 127}, 255);  // more than two in a group
+    look_up_line_ends(512, every, 255);
+    look_up_line_ends(300, every, 2);
+    look_up_line_ends(512, {64, 65, 66, 67, 68, 69, 70, 127}, 255);  // more than two in a group
 }
 
 // copy_with_slack into a piece buffer of exactly to_room bytes from a
-// source of exactly from_room bytes: the count bytes arrive, nothing
-// outside either buffer is touched. With no slack, nothing past count
-// changes either.
-void copy_case(size_t count, size_t to_room, size_t from_room)
+// source of exactly count + kScanSlack bytes: the count bytes arrive,
+// nothing outside either buffer is touched. With no slack, nothing past
+// count changes either.
+void copy_case(size_t count, size_t to_room)
 {
-    std::vector<uint8_t> from = bytes_with(from_room, 0, {});
+    std::vector<uint8_t> from = bytes_with(count + verprobe::kScanSlack, 0, {});
     std::vector<uint8_t> to(to_room, 0xAB);
-    verprobe::copy_with_slack(to.data(), from.data(), count, to_room, from_room);
+    verprobe::copy_with_slack(to.data(), from.data(), count, to_room);
     ASSERT_EQ(std::vector<uint8_t>(to.begin(), to.begin() + count),
               std::vector<uint8_t>(from.begin(), from.begin() + count))
-        << count << " " << to_room << " " << from_room;
+        << count << " " << to_room;
     std::vector<uint8_t> exact(count + 1, 0xAB);
     verprobe::copy_bytes(exact.data(), from.data(), count);
     EXPECT_EQ(exact[count], 0xAB) << "copy_bytes wrote past " << count;
-    verprobe::copy_with_slack(exact.data(), from.data(), count, 0, from_room);
+    verprobe::copy_with_slack(exact.data(), from.data(), count, 0);
     EXPECT_EQ(exact[count], 0xAB) << "a copy with no slack wrote past " << count;
 }
 
 TEST(ByteScanCopy, EveryCountWithRoomsBelowAndAboveAWholeBlockCopy)
 {
     for (size_t count = 0; count <= 260; count++) {
-        for (size_t extra : {0, 1, 15, 16, 63, 64, 127, 128, 129, 200}) {
-            copy_case(count, count + extra, count + 1);
-            copy_case(count, count + 1, count + extra);
-            copy_case(count, count + extra, count + extra);
-        }
+        for (size_t extra : {0, 1, 15, 16, 63, 64, 127, 128, 129, 200})
+            copy_case(count, count + extra);
     }
 }
 
@@ -263,7 +313,7 @@ TEST(MendedPreconditions, LookAheadByteDecodedByTheChunksRules)
         p.read_sizes = {3, 1};
         verprobe::DosTextHandle text;
         ASSERT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
-        uint8_t buffer[3];
+        uint8_t buffer[3 + verprobe::kScanSlack];
         int16_t n = verprobe::read_decoded(&text, buffer, 3);
         ASSERT_GE(n, 0);
         EXPECT_EQ(std::string(buffer, buffer + n), c.bytes) << int(c.ahead);
@@ -286,7 +336,7 @@ TEST(MendedPreconditions, CtrlZSearchBoundedByTheChunk)
         fake::reset().file = file;
         verprobe::DosTextHandle text;
         ASSERT_EQ(verprobe::open_for_reading(&text, "game.con"), fake::kHandle);
-        std::vector<uint8_t> buffer(512, 0x1A);
+        std::vector<uint8_t> buffer(512 + verprobe::kScanSlack, 0x1A);
         int16_t n = verprobe::read_decoded(&text, buffer.data(), 512);
         std::string want;
         for (size_t i = 0; i < file.size() && file[i] != '\x1a'; i++) {

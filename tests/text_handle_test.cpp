@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_scan.h"
 #include "fake_platform.h"
 #include "reference_probe.h"
 #include "test_support.h"
@@ -31,11 +32,13 @@ struct Delivery {
     int result;
 };
 
+// The buffer has count bytes and the decoding's slack, then a guard byte.
 Delivery read_once(DosTextHandle *text, uint16_t count)
 {
-    std::vector<uint8_t> buffer(count + 1, 0xAB);
+    size_t room = count + verprobe::kScanSlack;
+    std::vector<uint8_t> buffer(room + 1, 0xAB);
     int16_t n = verprobe::read_decoded(text, buffer.data(), count);
-    EXPECT_EQ(buffer[count], 0xAB) << "wrote past the requested count";
+    EXPECT_EQ(buffer[room], 0xAB) << "wrote past the requested count and the slack";
     if (n <= 0)
         return Delivery{"", n};
     EXPECT_LE(n, count);
@@ -222,8 +225,8 @@ TEST(DecodedReadProperty, RandomFilesAndChunkSizesDecodeLikeTheReference)
 }
 
 // Whole chunks of any size up to 512 over long files, the 16-byte blocks
-// taken at every offset. The buffer has exactly the bytes asked for, so the
-// sanitizers see any access past it.
+// taken at every offset. The buffer has exactly the bytes asked for and the
+// decoding's slack, so the sanitizers see any access past it.
 TEST(DecodedReadProperty, LongFilesInLargeChunksDecodeLikeTheReference)
 {
     std::mt19937 rng(20261213);
@@ -242,7 +245,7 @@ TEST(DecodedReadProperty, LongFilesInLargeChunksDecodeLikeTheReference)
         std::string got;
         int16_t n;
         do {
-            std::unique_ptr<uint8_t[]> buffer(new uint8_t[count]);
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[count + verprobe::kScanSlack]);
             n = verprobe::read_decoded(&text, buffer.get(), count);
             ASSERT_LE(n, count);
             if (n > 0)

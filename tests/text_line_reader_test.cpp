@@ -130,6 +130,35 @@ TEST(LineReaderRefills, OneDecodedReadPer512BytesAndOneMoreEachCallAfterTheEnd)
     verprobe::close(&reader);
 }
 
+// A piece of exactly capacity - 1 bytes, no line feed among them, that the
+// buffer ends with while the line goes on in the next chunk: it is whole
+// without the next chunk, so it comes before that chunk is read (the piece
+// after it asks for the read). Capacities from 2 to the buffer's size + 1.
+TEST(LineReaderRefills, PieceFillingTheRoomAtTheBuffersEndReadsNoFurther)
+{
+    for (int16_t capacity : {2, 3, 17, 64, 128, 129, 200, 255, 256, 300, 512, 513}) {
+        size_t room = static_cast<size_t>(capacity - 1);
+        std::string head;  // lines up to where the room-filling piece starts
+        if (room < verprobe::kReaderBufferSize)
+            head = bytes(verprobe::kReaderBufferSize - room - 1) + "\n";
+        std::string file = head + bytes(room + 40, 'y') + "\n" + "tail\n";
+        std::vector<std::string> want = reference::pieces(reference::decoded(file), capacity);
+        TextLineReader reader = open_reader(file);
+        size_t taken = 0;  // decoded bytes handed out
+        std::vector<uint8_t> buffer(capacity);
+        for (const std::string &piece : want) {
+            ASSERT_NE(verprobe::next_piece(&reader, buffer.data(), capacity), nullptr) << capacity;
+            ASSERT_EQ(std::string(buffer.begin(), buffer.begin() + piece.size()), piece) << capacity;
+            taken += piece.size();
+            // No chunk is read before a piece needs its bytes.
+            size_t chunks_needed = (taken + verprobe::kReaderBufferSize - 1) / verprobe::kReaderBufferSize;
+            ASSERT_EQ(static_cast<size_t>(fake::platform().reads()), chunks_needed)
+                << "capacity " << capacity << ", after " << taken << " bytes";
+        }
+        verprobe::close(&reader);
+    }
+}
+
 TEST(LineReaderRefills, ShortDecodedReadsDoNotEndTheData)
 {
     TextLineReader reader = open_reader("ab\r\ncd\r\nef\n");
@@ -225,7 +254,7 @@ TEST(LineReaderOpen, OpenReadsNothingAndTakesOneBlock)
     EXPECT_EQ(fake::platform().reads(), 0);
     EXPECT_EQ(fake::platform().blocks_held, 1);
     EXPECT_EQ(reader.buffer_size, verprobe::kReaderBufferSize);
-    EXPECT_EQ(fake::platform().calls[1].requested, 512);
+    EXPECT_EQ(fake::platform().calls[1].requested, verprobe::kReaderBlockSize);
     fake::platform().close_fails = true;
     EXPECT_EQ(verprobe::close(&reader), -1);  // the reader is spent all the same
     EXPECT_EQ(reader.buffer_size, 0);

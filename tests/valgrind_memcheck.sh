@@ -4,8 +4,8 @@
 # each sample, on a file that takes many refills, on a game.con that
 # cannot be read and with no game.con at all. Fails on any memcheck error
 # or leak, on a status other than the one the probe gives natively, and on
-# any heap use but the reader's single 512-byte block (none at all when no
-# reader was opened).
+# any use of the C library's heap at all: the reader's one block is the
+# Linux platform's static one.
 # Usage: valgrind_memcheck.sh PROBE EXAMPLES_DIR
 set -u
 probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -41,19 +41,18 @@ check() {  # check NAME EXPECTED_HEAP_LINE: the probe run in $work/NAME
     echo "$1: status $status, $(grep -o 'total heap usage: .*' "$work/$1.log")"
 }
 
-one_block="1 allocs, 1 frees, 512 bytes allocated"
+no_block="0 allocs, 0 frees, 0 bytes allocated"
 for sample in "$examples"/*.con; do
     name=$(basename "$sample" .con)
     mkdir "$work/$name" && cp "$sample" "$work/$name/game.con"
-    check "$name" "$one_block"
+    check "$name" "$no_block"
 done
 mkdir "$work/refills"
 for i in $(seq 3000); do printf 'line %d of the settings\r\n' "$i"; done >"$work/refills/GAME.CON"
 . "$(dirname "$0")/markers.sh"
 version=$(verprobe_marker kVersionLine) || exit 1
 printf '%s\r\n' "$version" >>"$work/refills/GAME.CON"
-check refills "$one_block"
-no_block="0 allocs, 0 frees, 0 bytes allocated"
+check refills "$no_block"
 mkdir -p "$work/unreadable/game.con"  # refused at its open: no reader
 check unreadable "$no_block"
 mkdir "$work/missing"

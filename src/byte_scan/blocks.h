@@ -12,8 +12,8 @@ typedef __m128i Block;
 const size_t kBlockSize = 16;
 const size_t kGroupSize = 64;  // four blocks, one bit each in a 64-bit mask
 // Pieces up to this long (nearly every line of text) are copied as eight
-// whole blocks where the rooms allow: one step with no loop and no branch
-// on the length.
+// whole blocks where the piece buffer has room: one step with no loop and
+// no branch on the length.
 const size_t kSlackCopy = 128;
 
 // Any alignment.
@@ -118,45 +118,47 @@ inline Block drop_all(Block block, unsigned found, size_t *kept)
     return block;
 }
 
-// Two blocks read ahead for drop_byte: the pair, where the values lie in
-// it, and the 32 bytes after its first value (after the pair, for none).
+// A pair of blocks read ahead for drop_until: the pair, where its drop
+// values lie, and the 32 bytes after the first of them (after the pair,
+// for none).
 struct DropStep {
     Block low, high;
     Block after_low, after_high;
-    uint64_t found;  // bit i: byte i is the value
-    size_t first;    // index of the first value; 32 for none
+    uint64_t found;  // bit i: byte i is the drop value
+    size_t first;    // index of the first; 32 for none
 };
 
-// Reads up to at + 65.
-inline DropStep read_drop_step(const uint8_t *at, uint8_t value)
+// Reads at[0, 65); adds the pair's stop values to *stops.
+inline DropStep read_drop_step(const uint8_t *at, Block drop, Block stop, Block *stops)
 {
     DropStep step;
     step.low = load_block(at);
     step.high = load_block(at + kBlockSize);
-    step.found = byte_mask(step.low, value) | uint64_t(byte_mask(step.high, value)) << kBlockSize;
+    step.found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(step.low, drop))) |
+                 uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(step.high, drop))))
+                     << kBlockSize;
+    *stops = _mm_or_si128(*stops, _mm_or_si128(_mm_cmpeq_epi8(step.low, stop),
+                                               _mm_cmpeq_epi8(step.high, stop)));
     step.first = lowest_bit(step.found | uint64_t(1) << 2 * kBlockSize);
     step.after_low = load_block(at + step.first + 1);
     step.after_high = load_block(at + step.first + 1 + kBlockSize);
     return step;
 }
 
-// Stores the pair at out less its values, one block and then the other,
-// each shifting its values out one by one; gives how many bytes it keeps.
-inline size_t store_pair_dropped(uint8_t *out, const DropStep &step)
-{
-    size_t kept_low, kept_high;
-    store_block(out, drop_all(step.low, static_cast<unsigned>(step.found) & 0xFFFF, &kept_low));
-    store_block(out + kept_low,
-                drop_all(step.high, static_cast<unsigned>(step.found >> kBlockSize), &kept_high));
-    return kept_low + kept_high;
-}
-
-// Stores a step's pair at out less its values: with at most one, by the
-// overlapping stores; gives where the next pair goes.
+// Stores a step's pair at out less its drop values; gives where the next
+// pair goes. With at most one, by overlapping stores: the pair, then from
+// the value's place on the 32 bytes after it (with none, past the pair:
+// bytes the next pair overwrites). With more (rare), each block less its
+// values shifted out one by one.
 inline uint8_t *store_step(uint8_t *out, const DropStep &step)
 {
-    if ((step.found & (step.found - 1)) != 0)
-        return out + store_pair_dropped(out, step);
+    if ((step.found & (step.found - 1)) != 0) {
+        size_t kept_low, kept_high;
+        store_block(out, drop_all(step.low, static_cast<unsigned>(step.found) & 0xFFFF, &kept_low));
+        store_block(out + kept_low, drop_all(step.high, static_cast<unsigned>(step.found >> kBlockSize),
+                                             &kept_high));
+        return out + kept_low + kept_high;
+    }
     store_block(out, step.low);
     store_block(out + kBlockSize, step.high);
     store_block(out + step.first, step.after_low);
@@ -164,62 +166,86 @@ inline uint8_t *store_step(uint8_t *out, const DropStep &step)
     return out + 2 * kBlockSize - 1 + (step.first >> 5);  // first >> 5: 1 for none
 }
 
-// The blocks before the first value stay where they are. From there on the
-// bytes go two blocks at a time to `out`, never ahead of where they were
-// read. A pair holding at most one value takes overlapping stores, with no
-// branch on where the value lies: the pair itself, then from the value's
-// place on the 32 bytes after it. These run up to 32 bytes past the pair's
-// end onto bytes not yet read (what they write there is overwritten later),
-// so each pair is read before the stores of the pair before it. A pair
-// holding more values, the last one read ahead, and the last few blocks
-// are stored less their values shifted out one by one (rare, and short).
-inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
+// The bytes past the data that drop_until and copy_with_slack may touch:
+// drop_until writes up to 64 past count and reads up to 65 past it; the
+// copy of a piece of up to 128 bytes reads 128 from the piece's start.
+const size_t kScanSlack = 128;
+static_assert(kScanSlack >= kSlackCopy && kScanSlack >= 65, "the slack covers every touch");
+
+// The 128 bytes at `at`: whether they hold a drop value; their stop values
+// added to *stops.
+inline bool span_holds(const uint8_t *at, Block drop, Block stop, Block *stops)
 {
-    // From the block of the first value, so that the blocks end at count
-    // when it is a whole number of blocks (a full chunk).
-    size_t from = find_byte(bytes, count, value) & ~(kBlockSize - 1);
-    uint8_t *out = bytes + from;
+    Block drops = _mm_setzero_si128(), more_stops = _mm_setzero_si128();
+    for (size_t i = 0; i != 2 * kGroupSize; i += kBlockSize) {
+        Block block = load_block(at + i);
+        drops = _mm_or_si128(drops, _mm_cmpeq_epi8(block, drop));
+        more_stops = _mm_or_si128(more_stops, _mm_cmpeq_epi8(block, stop));
+    }
+    *stops = _mm_or_si128(*stops, more_stops);
+    return _mm_movemask_epi8(drops) != 0;
+}
+
+// Drops the drop values of bytes[at, count) into place from bytes + at on,
+// a pair at a time, their stop values added to *stops; gives where the kept
+// bytes end. The pairs run whole past count into the drop values set there.
+inline uint8_t *drop_pairs(uint8_t *bytes, size_t at, size_t count, Block drop, Block stop,
+                           Block *stops)
+{
     const size_t kPair = 2 * kBlockSize;
-    if (from + kPair + 1 + kPair <= count) {
-        // Two steps in turn, so that neither is copied into the other.
-        DropStep even = read_drop_step(bytes + from, value), odd;
-        for (;;) {
-            if (from + kPair + kPair + 1 + kPair > count) {
-                out += store_pair_dropped(out, even);  // no store past the pair
-                break;
-            }
-            odd = read_drop_step(bytes + from + kPair, value);
-            out = store_step(out, even);
-            from += kPair;
-            if (from + kPair + kPair + 1 + kPair > count) {
-                out += store_pair_dropped(out, odd);  // no store past the pair
-                break;
-            }
-            even = read_drop_step(bytes + from + kPair, value);
-            out = store_step(out, odd);
-            from += kPair;
-        }
-        from += kPair;
+    uint8_t *out = bytes + at;
+    // Two steps in turn, so that neither is copied into the other.
+    DropStep even = read_drop_step(bytes + at, drop, stop, stops), odd;
+    for (;; at += 2 * kPair) {
+        if (at + kPair >= count)
+            return store_step(out, even);
+        odd = read_drop_step(bytes + at + kPair, drop, stop, stops);
+        VERPROBE_EXPECT(out <= bytes + at);
+        out = store_step(out, even);
+        if (at + 2 * kPair >= count)
+            return store_step(out, odd);
+        even = read_drop_step(bytes + at + 2 * kPair, drop, stop, stops);
+        VERPROBE_EXPECT(out <= bytes + at + kPair);
+        out = store_step(out, odd);
     }
-    for (size_t kept; from + kBlockSize <= count; from += kBlockSize) {
-        Block block = load_block(bytes + from);
-        store_block(out, drop_all(block, byte_mask(block, value), &kept));
-        out += kept;
+}
+
+// One pass, with no search for a stop: the stop values are only noted, and
+// the kept bytes cut at the first of them afterwards (dropping values and
+// cutting at a stop give the same bytes in either order). The 32 bytes
+// after the data are set to the drop value, so that the last pair is whole
+// and its bytes past the data go like any other drop value. Text with CRs
+// has one in its first 64 bytes nearly always, and its pairs start there;
+// otherwise the bytes before the first drop value stay where they are,
+// looked at 128 at a time (long lines, text with LF alone). Each pair goes
+// to `out`, never ahead of where it was read; its overlapping stores run up
+// to 32 bytes past its end onto bytes not yet read, so each pair is read
+// before the stores of the pair before it.
+inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop, bool *stopped)
+{
+    const Block drop_block = _mm_set1_epi8(static_cast<char>(drop));
+    const Block stop_block = _mm_set1_epi8(static_cast<char>(stop));
+    store_block(bytes + count, drop_block);
+    store_block(bytes + count + kBlockSize, drop_block);
+    Block stops = _mm_setzero_si128();
+    size_t at = 0;
+    if (group_mask(bytes, drop) == 0) {
+        while (at + 2 * kGroupSize <= count && !span_holds(bytes + at, drop_block, stop_block, &stops))
+            at += 2 * kGroupSize;
     }
-    for (; from != count; from++) {
-        if (bytes[from] != value)
-            *out++ = bytes[from];
-    }
-    return static_cast<size_t>(out - bytes);
+    size_t kept = count;
+    if (at != count)
+        kept = static_cast<size_t>(drop_pairs(bytes, at, count, drop_block, stop_block, &stops) - bytes);
+    *stopped = _mm_movemask_epi8(stops) != 0;
+    return *stopped ? find_byte(bytes, kept, stop) : kept;
 }
 
 // The offsets of the line feeds in order, found a group at a time, so that
-// where a line ends is looked up rather than searched for line by line.
-struct LineFeedIndex {
-    size_t next;                     // the entry that line_feed_end looks at
-    uint16_t at[kIndexedBytes + 1];  // the offsets, then the count
+// where a line ends is looked up rather than searched for line by line:
+// the look-up for a line waits on no search for the line before it.
+struct LineFeeds {
+    uint16_t at[kNotedBytes + 1];  // the offsets, then the count noted
 };
-const bool kLineEndsLookedUp = true;
 const uint64_t kTopBit = uint64_t(1) << 63;
 
 // Appends the line feeds of the group at offset `group` (bit i: byte i)
@@ -227,42 +253,41 @@ const uint64_t kTopBit = uint64_t(1) << 63;
 // written whatever the group holds, and n counts only those that are line
 // feeds (a write past them is overwritten later), so that most groups take
 // no branch on how many they hold. The top bit stands in for a missing one.
-inline size_t index_group(LineFeedIndex *index, size_t n, size_t group, uint64_t feeds)
+inline size_t list_group(LineFeeds *feeds, size_t n, size_t group, uint64_t found)
 {
-    uint64_t second = feeds & (feeds - 1);
-    index->at[n] = static_cast<uint16_t>(group + lowest_bit(feeds | kTopBit));
-    n += feeds != 0;
-    index->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
+    uint64_t second = found & (found - 1);
+    feeds->at[n] = static_cast<uint16_t>(group + lowest_bit(found | kTopBit));
+    n += found != 0;
+    feeds->at[n] = static_cast<uint16_t>(group + lowest_bit(second | kTopBit));
     n += second != 0;
     for (uint64_t more = second & (second - 1); more != 0; more &= more - 1)
-        index->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
+        feeds->at[n++] = static_cast<uint16_t>(group + lowest_bit(more));
     return n;
 }
 
 // Reads whole groups: past count, up to the next multiple of 64 bytes, the
-// bytes of the block are read and their bits cleared.
-inline void index_line_feeds(LineFeedIndex *index, const uint8_t *bytes, size_t count)
+// bytes are read and their bits cleared.
+inline void note_line_feeds(LineFeeds *feeds, const uint8_t *bytes, size_t count)
 {
+    VERPROBE_EXPECT(count <= kNotedBytes);
     size_t n = 0, group = 0;
     for (; group + kGroupSize <= count; group += kGroupSize)
-        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte));
-    if (group != count) {
+        n = list_group(feeds, n, group, group_mask(bytes + group, kLineFeedByte));
+    if (group != count) {  // a last group of fewer bytes
         uint64_t within = (uint64_t(1) << (count - group)) - 1;
-        n = index_group(index, n, group, group_mask(bytes + group, kLineFeedByte) & within);
+        const uint8_t *last = bytes + (count - 1) / kGroupSize * kGroupSize;  // that is, group
+        n = list_group(feeds, n, group, group_mask(last, kLineFeedByte) & within);
     }
-    index->at[n] = static_cast<uint16_t>(count);  // no line feed there: past every limit
-    index->next = 0;
+    feeds->at[n] = static_cast<uint16_t>(count);  // no line feed there: past every limit
 }
 
-// The index already knows: the next line feed is the next entry, and it
-// ends this piece when it lies before the limit. `from` needs no look.
-inline size_t line_feed_end(LineFeedIndex *index, const uint8_t *, size_t, size_t limit)
+// The first line feed at or after `from` is the one after the `passed`
+// that lie before it: an entry of the list, with no look at the bytes.
+inline size_t line_feed_end(const LineFeeds *feeds, const uint8_t *, size_t, size_t limit,
+                            size_t passed)
 {
-    size_t at = index->at[index->next];
-    if (at >= limit)
-        return 0;
-    index->next++;
-    return at + 1;
+    size_t at = feeds->at[passed];
+    return at < limit ? at + 1 : 0;
 }
 
 // Whole blocks, the last one ending at count (it may overlap the one
@@ -279,11 +304,11 @@ inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
     store_block(to + count - kBlockSize, load_block(from + count - kBlockSize));
 }
 
-// Short enough, with rooms enough: kSlackCopy bytes as whole blocks.
-inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count,
-                            size_t to_room, size_t from_room)
+// Short enough, with room enough: kSlackCopy bytes as whole blocks (both
+// tests taken as one, a single branch).
+inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t to_room)
 {
-    if (count <= kSlackCopy && to_room >= kSlackCopy && from_room >= kSlackCopy) {
+    if ((count <= kSlackCopy) & (to_room >= kSlackCopy)) {
         Block b[kSlackCopy / kBlockSize];
         for (size_t i = 0; i != kSlackCopy / kBlockSize; i++)
             b[i] = load_block(from + i * kBlockSize);

@@ -66,14 +66,24 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
     return out;
 }
 
+// The stop found first, then the drop values taken out of the bytes before
+// it: nothing is touched past count.
+const size_t kScanSlack = 0;
+
+inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop, bool *stopped)
+{
+    size_t end = find_byte(bytes, count, stop);
+    *stopped = end != count;
+    return drop_byte(bytes, end, drop);
+}
+
 // Nothing is learnt ahead: each line feed is searched for when asked.
-struct LineFeedIndex {};
-const bool kLineEndsLookedUp = false;
+struct LineFeeds {};
 
-inline void index_line_feeds(LineFeedIndex *, const uint8_t *, size_t) {}
+inline void note_line_feeds(LineFeeds *, const uint8_t *, size_t) {}
 
-inline size_t line_feed_end(LineFeedIndex *, const uint8_t *bytes, size_t from,
-                            size_t limit)
+inline size_t line_feed_end(const LineFeeds *, const uint8_t *bytes, size_t from,
+                            size_t limit, size_t)
 {
     size_t at = from + find_byte(bytes + from, limit - from, kLineFeedByte);
     return at == limit ? 0 : at + 1;
@@ -88,7 +98,7 @@ inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
         to[i] = from[i];
 }
 
-inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t, size_t)
+inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t)
 {
     copy_bytes(to, from, count);
 }

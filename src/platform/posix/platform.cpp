@@ -127,14 +127,29 @@ int16_t close_file(int16_t handle)
     return ::close(handle) == 0 ? 0 : -1;
 }
 
+// The reader's block is this static one, not the C library's: a first
+// malloc costs system calls (musl's: brk twice, mmap twice and munmap) and a
+// fault on a fresh page, most of what the probe spends on a typical file
+// beyond starting at all. It holds the reader's 512 bytes and the slack its
+// scanning needs on any target. A second block while it is held, which
+// neither the probe nor vpwhy asks for, comes from malloc.
+alignas(64) static unsigned char g_block[1024];
+static bool g_block_given;
+
 void *allocate_block(uint16_t size)
 {
-    return malloc(size);
+    if (g_block_given || size > sizeof g_block)
+        return malloc(size);
+    g_block_given = true;
+    return g_block;
 }
 
 void release_block(void *block)
 {
-    free(block);
+    if (block == g_block)
+        g_block_given = false;
+    else
+        free(block);
 }
 
 }  // namespace platform
