@@ -26,7 +26,8 @@ int16_t read_raw(DosTextHandle *text, uint8_t *buffer, uint16_t count)
     if (count > kLargestRead)
         count = kLargestRead;
     int16_t n = platform::read_file(text->handle, buffer, count);
-    return n < 0 ? -1 : n;
+    VERPROBE_EXPECT(n >= -1 && n <= static_cast<int16_t>(count));
+    return n;
 }
 
 // Decodes bytes[0, count) in place: the data ends at the first Ctrl-Z,

@@ -33,6 +33,9 @@ SECTIONS
      * one it ends at once; the heap refuses its block when the room left
      * between the image and the stack is short of it. */
     __min_block_paragraphs = (ABSOLUTE(__heap_start) + __stack_reserve + 15) / 16;
+    /* The heap's block fits while the stack pointer stays this far above
+     * it: the image, its zeroed data and the stack reserve below. */
+    __heap_floor = ABSOLUTE(__heap_start) + __stack_reserve;
     ASSERT(ABSOLUTE(__heap_start) + __reader_block_size + __stack_reserve <= 0xfffe,
            "the image, its zeroed data, the reader's block and the stack reserve must fit in 64 KiB")
 

@@ -5,11 +5,10 @@
 #include "../platform.h"
 #include "dos_call.h"
 
-// Set by the linker script: the first byte past the zeroed data, and the
-// room kept free below the stack pointer (an absolute symbol: its address
-// is the number of bytes).
+// Set by the linker script: the first byte past the zeroed data, and that
+// plus the room kept free below the stack pointer.
 extern "C" uint8_t __heap_start[];
-extern "C" uint8_t __stack_reserve[];
+extern "C" uint8_t __heap_floor[];
 
 namespace verprobe {
 namespace platform {
@@ -72,11 +71,10 @@ void *allocate_block(uint16_t size)
 {
     uint16_t stack_pointer;
     asm volatile("movw %%sp, %0" : "=r"(stack_pointer));
-    uint32_t start = reinterpret_cast<uintptr_t>(__heap_start);
     // DOS may have given the program less than 64 KiB: then the start-up
     // put the stack at the block's top, and there may be no room between.
-    uint32_t stack_reserve = reinterpret_cast<uintptr_t>(__stack_reserve);
-    if (block_taken || start + size + stack_reserve > stack_pointer)
+    uint32_t needed = reinterpret_cast<uintptr_t>(__heap_floor) + size;
+    if (block_taken || stack_pointer < needed)
         return nullptr;
     block_taken = true;
     return __heap_start;
