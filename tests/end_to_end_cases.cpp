@@ -1,15 +1,14 @@
 #include "end_to_end_cases.h"
 
 #include "test_support.h"
-#include "version_probe.h"
 
 namespace {
 
 using support::case_toggled;
 
-const std::string kVersion = support::marker_text(verprobe::kVersionLine);
-const std::string kStop = support::marker_text(verprobe::kStopLine);
-const std::string kGameFile = verprobe::kGameFile;
+const std::string &kVersion = support::kVersionText;
+const std::string &kStop = support::kStopText;
+const std::string &kGameFile = support::kGameFile;
 
 // text with one byte put in its middle.
 std::string inserted_midway(const std::string &text, char byte)
@@ -45,6 +44,14 @@ std::vector<EndToEndCase> make_cases()
         file("BEFORE", "[game]\r\n" + kVersion + "\r\n" + kStop + "\r\n", 1),
         file("STOPFRST", kStop + "\r\n" + kVersion + "\r\n", 0),
         file("STOPONLY", kStop + "\r\n", 0),
+        // Lines that only look like the stop line do not stop the scan: the
+        // version line after them still counts.
+        file("STOPSHRT", kStop.substr(0, kStop.size() - 1) + "\r\n" + kVersion + "\r\n", 1),
+        file("STOPLONG", kStop + ".\r\n" + kVersion + "\r\n", 1),
+        file("STOPSP", kStop + " \r\n" + kVersion + "\r\n", 1),
+        file("STOPLEAD", " " + kStop + "\r\n" + kVersion + "\r\n", 1),
+        file("STOPCASE", case_toggled(kStop, {kStop.size() - 2}) + "\r\n" + kVersion + "\r\n", 1),
+        file("STOPCUT", kStop + std::string(300, '-') + "\r\n" + kVersion + "\r\n", 1),
         file("NOLF", "intro\r\n" + kVersion, 0),
         file("NOLFCR", "intro\r\n" + kVersion + "\r", 0),
         file("TRAILSP", kVersion + " \r\n", 0),

@@ -21,7 +21,6 @@
 #include "case_directories.h"
 #include "end_to_end_cases.h"
 #include "test_support.h"
-#include "version_probe.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ const char *const kProgramWords[] = {VERPROBE_BINARY};
 using support::case_toggled;
 
 const std::string &kVersionLine = support::kVersionCrLf;
-const std::string kGameFile = verprobe::kGameFile;
+const std::string &kGameFile = support::kGameFile;
 const std::string kUpperGameFile = support::upper_case(kGameFile);
 const unsigned kRunSeconds = 10;
 

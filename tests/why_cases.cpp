@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include "case_directories.h"
+#include "test_support.h"
 
 namespace {
 
-const std::string kVersion = "Velkorand Version 1.4";
-const std::string kStop = "Velkorand GAME.CON file.";
+const std::string &kVersion = support::kVersionText;
+const std::string &kStop = support::kStopText;
 const char kNo[] = "not version 1.4 (status 0)\n";
 
 const char kHelp[] =
