@@ -1,7 +1,7 @@
 // The real vpwhy, run in a fresh directory per case: the table's reports
 // and statuses, the usage on standard error, what only Linux has (a name
-// found with case ignored, a FIFO), and the probe's status on every file
-// of the probe's own table.
+// found with case ignored, the odd entries), and the status every file of
+// the probe's own table must give.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "case_directories.h"
 #include "end_to_end_cases.h"
+#include "odd_entries.h"
 #include "why_cases.h"
 
 namespace {
@@ -96,13 +97,13 @@ TEST(VpwhyHost, EveryFixtureGivesItsReport)
     }
 }
 
-TEST(VpwhyHost, SameStatusAsTheProbeOnItsWholeTable)
+// vpwhy reads game.con whatever words the probe's case is run with.
+TEST(VpwhyHost, TheProbesStatusOnItsWholeTable)
 {
     for (const EndToEndCase &c : end_to_end_cases()) {
         std::string dir = lay_out(c);
-        ProgramRun probe = run_in(VERPROBE_BINARY, dir, words_of(c.arguments));
         ProgramRun why = run_in(VPWHY_BINARY, dir, {});
-        EXPECT_EQ(why.status, probe.status) << c.name << ":\n" << why.output;
+        EXPECT_EQ(why.status, c.status) << c.name << ":\n" << why.output;
         remove_dir(dir);
     }
 }
@@ -119,17 +120,27 @@ TEST(VpwhyHost, NamesTheFileFoundWithCaseIgnored)
     remove_dir(dir);
 }
 
+// Each odd entry, under the name asked for or found with case ignored, and
+// one named on the command line; names that cannot lead to a file.
 TEST(VpwhyHost, NamesAFileThatIsNotRegular)
 {
+    for (const OddEntry &odd : odd_entries()) {
+        for (const char *name : {"game.con", "GAME.CON"}) {
+            std::string dir = make_temp_dir("vpwhy-host");
+            ASSERT_TRUE(make_odd_entry(odd.kind, dir + "/" + name)) << odd.kind;
+            std::string report;
+            for (const std::string &line : odd.vpwhy_says)
+                report += name + (": " + line) + "\n";
+            ProgramRun run = run_in(VPWHY_BINARY, dir, {});
+            EXPECT_EQ(run.status, 0) << odd.what << " named " << name;
+            EXPECT_EQ(run.output, report) << odd.what << " named " << name;
+            remove_dir(dir);
+        }
+    }
     std::string dir = make_temp_dir("vpwhy-host");
-    ASSERT_EQ(mkfifo((dir + "/game.con").c_str(), 0644), 0);
-    ProgramRun run = run_in(VPWHY_BINARY, dir, {});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output,
-              "game.con: not a regular file: a FIFO\n"
-              "game.con: not version 1.4 (status 0)\n");
-    ASSERT_EQ(symlink("no-such-target", (dir + "/broken").c_str()), 0);
-    run = run_in(VPWHY_BINARY, dir, {"broken"});
+    ASSERT_TRUE(make_odd_entry("dangling-link", dir + "/broken"));
+    ASSERT_TRUE(make_odd_entry("fifo", dir + "/game.con"));
+    ProgramRun run = run_in(VPWHY_BINARY, dir, {"broken"});
     EXPECT_EQ(run.output,
               "broken: cannot be opened: a link that leads nowhere\n"
               "broken: not version 1.4 (status 0)\n");
