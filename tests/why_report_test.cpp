@@ -42,19 +42,6 @@ Answer run_case(const WhyCase &c)
                      words_of(f.arguments), f.stored_as_directory);
 }
 
-TEST(WhyReport, EveryFixtureGivesItsReport)
-{
-    for (const WhyCase &c : why_cases()) {
-        if (c.slash_help)
-            continue;
-        Answer answer = run_case(c);
-        EXPECT_EQ(answer.status, c.file.status) << c.file.name;
-        EXPECT_EQ(answer.output, c.report) << c.file.name;
-        EXPECT_EQ(answer.errors, c.file.status == 2 ? "usage: vpwhy [FILE]\n" : "")
-            << c.file.name;
-    }
-}
-
 // Plain ASCII and at most 79 columns, however long the name and the text.
 void expect_plain_lines(const std::string &report, const std::string &what)
 {
@@ -66,6 +53,20 @@ void expect_plain_lines(const std::string &report, const std::string &what)
             EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << what << ": " << line;
     }
     EXPECT_EQ(start, report.size()) << what << ": the last line has no line end";
+}
+
+TEST(WhyReport, EveryFixtureGivesItsReport)
+{
+    for (const WhyCase &c : why_cases()) {
+        if (c.slash_help)
+            continue;
+        Answer answer = run_case(c);
+        EXPECT_EQ(answer.status, c.file.status) << c.file.name;
+        EXPECT_EQ(answer.output, c.report) << c.file.name;
+        expect_plain_lines(answer.output, c.file.name);
+        EXPECT_EQ(answer.errors, c.file.status == 2 ? "usage: vpwhy [FILE]\n" : "")
+            << c.file.name;
+    }
 }
 
 TEST(WhyReport, LongNamesAndTextsAreShortened)
@@ -81,8 +82,6 @@ TEST(WhyReport, LongNamesAndTextsAreShortened)
               std::string::npos) << answer.output;
     EXPECT_NE(answer.output.find(":3: the version line (byte 566): version 1.4 (status 1)"),
               std::string::npos) << answer.output;
-    for (const WhyCase &c : why_cases())
-        expect_plain_lines(c.report, c.file.name);
 }
 
 TEST(WhyReport, ReadFailureIsNamedWithItsLine)
