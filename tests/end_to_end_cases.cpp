@@ -85,6 +85,11 @@ std::vector<EndToEndCase> make_cases()
         {"ARGS", kVersion + "\r\n", kGameFile, "/? " + kGameFile, 1},
         {"ARGSSTOP", kStop + "\r\n", kGameFile, "1 x", 0},
         {"ARGSNONE", "", "", kGameFile, 0},
+        // Under a command interpreter, game.con held open by the input's
+        // redirection: under Windows, for reading only, sharing reading
+        // alone, so an open asking to write is refused. Elsewhere two words
+        // the probe passes over.
+        {"HELD", kVersion + "\r\n", kGameFile, "< " + kGameFile, 1},
         {"GAMEDIR", "", kGameFile, "", 0, true},
     };
     return cases;
