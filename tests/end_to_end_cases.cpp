@@ -73,9 +73,13 @@ std::vector<EndToEndCase> make_cases()
         file("CTRLZ", "intro\r\n\x1a" + kVersion + "\r\n", 0),
         file("CTRLZMID", inserted_midway(kVersion, '\x1a') + "\r\n", 0),
         file("CTRLZEND", kVersion + "\r\n\x1a" + kStop + "\r\n", 1),
+        // A CR ends the read, behind the Ctrl-Z: no look-ahead read.
+        file("CTRLZCR", kVersion + "\r\n\x1a" + "x\r", 1),
         file("BYTEFF", "\xff\xfe\x80\r\n" + kVersion + "\r\n", 1),
         // The version line's CR at offset 511, its LF at 512.
         file("CRAT511", filler_lines(490) + kVersion + "\r\n", 1),
+        // The version line's CR first in the second read, its LF after it.
+        file("CRAT512", filler_lines(491) + kVersion + "\r\n", 1),
         file("STOP511", filler_lines(487) + kStop + "\r\n" + kVersion + "\r\n", 0),
         file("BIG", filler_lines(70000) + kVersion + "\r\n", 1),
         file("BIGSTOP", filler_lines(70000) + kStop + "\r\n" + kVersion + "\r\n", 0),
