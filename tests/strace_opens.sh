@@ -7,7 +7,8 @@
 # without ever being opened, since opening a device can act on it (a tape
 # rewinds, a serial line hangs up): named game.con, named GAME.CON, and
 # named game.con beside a GAME.CON holding the version line (the entry
-# exists, so no other case of the name is looked for).
+# exists, so no other case of the name is looked for). A name that changes
+# hands between the look and the open gives 0.
 # Usage: strace_opens.sh PROBE VPWHY MAKE_ODD_ENTRY
 set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -95,5 +96,24 @@ for kind in $kinds; do
     check "$kind-upper" 0 "." "."
     check "$kind-beside-upper" 0 "" ""
 done
+
+# The name changing hands between the probe's look at game.con and its
+# open: strace holds the open back (3 s) while another file is renamed onto
+# the name. The probe finds that the file it opened is not the one it
+# looked at and gives 0, though both hold the version line.
+mkdir "$work/swapped" && printf '%s' "$version" >"$work/swapped/$game" &&
+    printf '%s' "$version" >"$work/swapped/next"
+(cd "$work/swapped" && exec strace -qq -o "$work/swapped.log" -P "$game" -e trace=open,openat \
+    -e inject=open,openat:delay_enter=3000000 "$probe" 2>/dev/null) &
+traced=$!
+for _ in $(seq 50); do
+    grep -q "open.*\"$game\"" "$work/swapped.log" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q "open.*\"$game\"" "$work/swapped.log" || fail "swapped: the held open was not seen in time"
+mv "$work/swapped/next" "$work/swapped/$game"
+wait "$traced"; status=$?
+[ "$status" = 0 ] || fail "swapped: status $status, not 0: the file opened is not the one looked at"
+echo "swapped: status $status"
 
 [ "$failures" = 0 ] || { echo "$failures failed checks"; exit 1; }
