@@ -155,4 +155,25 @@ TEST(VpwhyHost, NamesAFileThatIsNotRegular)
     remove_dir(dir);
 }
 
+// A read that fails, with no tool to make it fail: game.con is a link to
+// /proc/self/mem, which opens as a regular file, and whose reads at offset
+// 0 fail (nothing is mapped there). Named as a failed read, with the
+// system's words for it, not as an end of data.
+TEST(VpwhyHost, NamesAFailedRead)
+{
+    if (access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "no /proc/self/mem to read";
+    std::string dir = make_temp_dir("vpwhy-host");
+    ASSERT_EQ(symlink("/proc/self/mem", (dir + "/game.con").c_str()), 0);
+    ProgramRun run = run_in(VPWHY_BINARY, dir, {});
+    EXPECT_EQ(run.status, 0);
+    const std::string failed = "game.con: a read failed: ";
+    const std::string verdict =
+        "\ngame.con: no marker line before the failure: not version 1.4 (status 0)\n";
+    EXPECT_EQ(run.output.compare(0, failed.size(), failed), 0) << run.output;
+    EXPECT_GT(run.output.size(), failed.size() + verdict.size()) << run.output;
+    EXPECT_EQ(run.output.find(verdict), run.output.size() - verdict.size()) << run.output;
+    remove_dir(dir);
+}
+
 }  // namespace

@@ -2,12 +2,16 @@
 // vpwhy.exe) and the 32-bit ones (verprobe32.exe, vpwhy32.exe) alike, each
 // copied in under the name users run: the probe on every case of the
 // shared table and the sample batch file check14.cmd, and vpwhy on its
-// fixtures (see case_directories.h and why_cases.h).
+// fixtures (see case_directories.h and why_cases.h), and both on a file
+// whose reads fail.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "case_directories.h"
@@ -67,6 +71,41 @@ TEST_P(Win32Binary, VpwhyFixturesUnderWineCmd)
 {
     expect_why_reports_under_emulator("windows", {{"vpwhy.exe", GetParam().vpwhy}},
                                       "{top}vpwhy.exe");
+}
+
+// A read that fails: game.con is a link to /proc/self/mem, which opens as a
+// regular file, and whose reads at offset 0 fail (nothing is mapped there).
+// The probe gives 0, and vpwhy names the failed read, not an end of data.
+TEST_P(Win32Binary, AFailedReadIsNamed)
+{
+    if (access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "no /proc/self/mem to read";
+    std::string root = make_temp_dir("verprobe-windows-read");
+    ASSERT_EQ(mkdir((root + "/C").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/C/MEM").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("/proc/self/mem", (root + "/C/MEM/game.con").c_str()), 0);
+    const std::map<std::string, std::string> programs = {{"verprobe.exe", GetParam().probe},
+                                                         {"vpwhy.exe", GetParam().vpwhy}};
+    EmulatedRun run = run_emulated(
+        "windows", root, programs,
+        {{"PROBE", "MEM", "{top}verprobe.exe"}, {"WHY", "MEM", "{top}vpwhy.exe"}}, 300);
+    if (run.runner_status == 77) {
+        remove_dir(root);
+        GTEST_SKIP() << run.messages;
+    }
+    EXPECT_EQ(run.runner_status, 0) << run.messages;
+    EXPECT_EQ(run.levels["PROBE"], 0);
+    EXPECT_EQ(run.levels["WHY"], 0);
+    const std::string report = run.output("WHY");
+    const std::string failed = "game.con: a read failed: ";
+    const std::string verdict =
+        "game.con: no marker line before the failure: not version 1.4 (status 0)\r\n";
+    EXPECT_EQ(report.compare(0, failed.size(), failed), 0) << report;
+    EXPECT_TRUE(report.size() > verdict.size() &&
+                report.compare(report.size() - verdict.size(), verdict.size(), verdict) == 0)
+        << report;
+    if (!testing::Test::HasFailure())
+        remove_dir(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Win32Binary, testing::ValuesIn(kPrograms),
