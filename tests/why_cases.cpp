@@ -60,6 +60,9 @@ std::vector<WhyCase> make_cases()
         file("CTRLZ", "intro\r\n\x1a" + kVersion + "\r\n", 0,
              "game.con:2: the data ends at a Ctrl-Z (byte 7); nothing after it is read\n"
              "game.con:2: behind it, the version line (byte 8), never read\n" + neither(1)),
+        file("CTRLZSTP", "intro\r\n\x1a" + kStop + "\r\n" + kVersion + "\r\n", 0,
+             "game.con:2: the data ends at a Ctrl-Z (byte 7); nothing after it is read\n"
+             "game.con:2: behind it, the stop line (byte 8), never read\n" + neither(1)),
         file("CTRLZNON", "intro\r\n\x1a junk\r\n", 0,
              "game.con:2: the data ends at a Ctrl-Z (byte 7); nothing after it is read\n"
              "game.con: no marker line behind the Ctrl-Z\n" + neither(1)),

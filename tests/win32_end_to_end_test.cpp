@@ -2,8 +2,8 @@
 // vpwhy.exe) and the 32-bit ones (verprobe32.exe, vpwhy32.exe) alike, each
 // copied in under the name users run: the probe on every case of the
 // shared table and the sample batch file check14.cmd, and vpwhy on its
-// fixtures (see case_directories.h and why_cases.h), and both on a file
-// whose reads fail.
+// fixtures (see case_directories.h and why_cases.h), vpwhy on a quoted
+// name, and both on a file whose reads fail.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "case_directories.h"
+#include "test_support.h"
 #include "why_cases.h"
 
 namespace {
@@ -71,6 +72,28 @@ TEST_P(Win32Binary, VpwhyFixturesUnderWineCmd)
 {
     expect_why_reports_under_emulator("windows", {{"vpwhy.exe", GetParam().vpwhy}},
                                       "{top}vpwhy.exe");
+}
+
+// A name with blanks, in double quotes as cmd passes it: one word, the
+// quotes dropped.
+TEST_P(Win32Binary, VpwhyTakesAQuotedNameWithBlanks)
+{
+    std::string root = make_temp_dir("verprobe-windows-quoted");
+    ASSERT_EQ(mkdir((root + "/C").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/C/QUOTED").c_str(), 0755), 0);
+    write_file(root + "/C/QUOTED/my game.con", support::kVersionCrLf);
+    EmulatedRun run = run_emulated("windows", root, {{"vpwhy.exe", GetParam().vpwhy}},
+                                   {{"WHY", "QUOTED", "{top}vpwhy.exe \"my game.con\""}}, 300);
+    if (run.runner_status == 77) {
+        remove_dir(root);
+        GTEST_SKIP() << run.messages;
+    }
+    EXPECT_EQ(run.runner_status, 0) << run.messages;
+    EXPECT_EQ(run.levels["WHY"], 1);
+    EXPECT_EQ(run.output("WHY"),
+              "my game.con:1: the version line (byte 0): version 1.4 (status 1)\r\n");
+    if (!testing::Test::HasFailure())
+        remove_dir(root);
 }
 
 // A read that fails: game.con is a link to /proc/self/mem, which opens as a
