@@ -167,12 +167,13 @@ std::vector<Listed> listing(const std::string &dir)
     EXPECT_GE(fd, 0) << dir;
     alignas(8) char buffer[4096];
     long got;
-    for (int read = 1; (got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0; read++) {
+    for (int read_number = 1; (got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;
+         read_number++) {
         for (long at = 0; at < got;) {
             // d_ino (8 bytes), d_off (8), d_reclen (2), d_type (1), d_name
             unsigned short length;
             memcpy(&length, buffer + at + 16, sizeof length);
-            entries.push_back({buffer + at + 19, read});
+            entries.push_back({buffer + at + 19, read_number});
             at += length;
         }
     }
