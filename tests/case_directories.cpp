@@ -127,13 +127,13 @@ std::string EmulatedRun::errors(const std::string &name) const
 EmulatedRun run_emulated(const std::string &system, const std::string &root,
                          const std::map<std::string, std::string> &programs,
                          const std::vector<EmulatedCase> &cases, int timeout_seconds,
-                         int top_level)
+                         int top_level, const std::string &tracer)
 {
     std::string lines;
     for (const EmulatedCase &c : cases)
         lines += c.name + " " + c.directory + " " + c.command + "\n";
     write_file(root + "/CASES", lines);
-    std::string command = "bash '" VERPROBE_BATCH_RUN "' -t " + std::to_string(timeout_seconds) +
+    std::string command = tracer + " bash '" VERPROBE_BATCH_RUN "' -t " + std::to_string(timeout_seconds) +
                           " -l " + std::to_string(top_level) + " " + system + " '" + root + "'";
     for (const auto &program : programs)
         command += " '" + program.first + "=" + program.second + "'";

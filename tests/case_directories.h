@@ -44,11 +44,13 @@ struct EmulatedRun {
 
 // Runs the cases, laid out in root, under system ("dos": DOSBox; "windows":
 // wine's cmd) with the programs (name in root -> source path) copied in.
-// Errorlevels are told apart from 0 to top_level under DOS.
+// Errorlevels are told apart from 0 to top_level under DOS. A tracer (a
+// command and its options, such as strace's) runs the runner and the
+// emulator under it.
 EmulatedRun run_emulated(const std::string &system, const std::string &root,
                          const std::map<std::string, std::string> &programs,
                          const std::vector<EmulatedCase> &cases, int timeout_seconds,
-                         int top_level = 2);
+                         int top_level = 2, const std::string &tracer = "");
 
 // The whole end-to-end table under an emulator.
 struct TableUnderEmulator {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "case_directories.h"
+#include "dos_tools.h"
 #include "end_to_end_cases.h"
 #include "test_support.h"
 
@@ -232,6 +233,5 @@ TEST(DosCriticalError, LauncherTellsWhoseHandlerAnswered)
 
 int main(int argc, char **argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return run_tests_with_tools(argc, argv, {}, "");
 }

@@ -19,7 +19,15 @@ int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char
         }
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    if (RUN_ALL_TESTS() != 0)
+        return 1;
+    const testing::UnitTest &tests = *testing::UnitTest::GetInstance();
+    if (tests.skipped_test_count() > 0) {
+        printf("skipped: %d of %d tests\n", tests.skipped_test_count(),
+               tests.test_to_run_count());
+        return 77;
+    }
+    return 0;
 }
 
 long elf_symbol(const std::string &nm, const std::string &elf, const std::string &name)

@@ -7,9 +7,11 @@
 #include <initializer_list>
 #include <string>
 
-// The main of a test program whose tools may be missing: runs its tests
-// when every tool is found (program_on_path); otherwise prints why and gives
-// 77, which CTest counts as skipped.
+// The main of a test program whose tools may be missing, run whole as one
+// CTest test: runs its tests when every tool is found (program_on_path),
+// else prints why and gives 77, which CTest counts as skipped. Of the tests
+// run, any failure gives 1; else any skipped (DOSBox missing) gives 77; else
+// 0. So a failure is never counted as a skip.
 int run_tests_with_tools(int argc, char **argv, std::initializer_list<const char *> tools,
                          const char *needs);
 

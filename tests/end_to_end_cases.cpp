@@ -1,15 +1,14 @@
 #include "end_to_end_cases.h"
 
 #include "test_support.h"
-#include "version_probe.h"
 
 namespace {
 
 using support::case_toggled;
 
-const std::string kVersion = support::marker_text(verprobe::kVersionLine);
-const std::string kStop = support::marker_text(verprobe::kStopLine);
-const std::string kGameFile = verprobe::kGameFile;
+const std::string &kVersion = support::kVersionText;
+const std::string &kStop = support::kStopText;
+const std::string &kGameFile = support::kGameFile;
 
 // text with one byte put in its middle.
 std::string inserted_midway(const std::string &text, char byte)
@@ -45,6 +44,14 @@ std::vector<EndToEndCase> make_cases()
         file("BEFORE", "[game]\r\n" + kVersion + "\r\n" + kStop + "\r\n", 1),
         file("STOPFRST", kStop + "\r\n" + kVersion + "\r\n", 0),
         file("STOPONLY", kStop + "\r\n", 0),
+        // Lines that only look like the stop line do not stop the scan: the
+        // version line after them still counts.
+        file("STOPSHRT", kStop.substr(0, kStop.size() - 1) + "\r\n" + kVersion + "\r\n", 1),
+        file("STOPLONG", kStop + ".\r\n" + kVersion + "\r\n", 1),
+        file("STOPSP", kStop + " \r\n" + kVersion + "\r\n", 1),
+        file("STOPLEAD", " " + kStop + "\r\n" + kVersion + "\r\n", 1),
+        file("STOPCASE", case_toggled(kStop, {kStop.size() - 2}) + "\r\n" + kVersion + "\r\n", 1),
+        file("STOPCUT", kStop + std::string(300, '-') + "\r\n" + kVersion + "\r\n", 1),
         file("NOLF", "intro\r\n" + kVersion, 0),
         file("NOLFCR", "intro\r\n" + kVersion + "\r", 0),
         file("TRAILSP", kVersion + " \r\n", 0),
@@ -66,9 +73,13 @@ std::vector<EndToEndCase> make_cases()
         file("CTRLZ", "intro\r\n\x1a" + kVersion + "\r\n", 0),
         file("CTRLZMID", inserted_midway(kVersion, '\x1a') + "\r\n", 0),
         file("CTRLZEND", kVersion + "\r\n\x1a" + kStop + "\r\n", 1),
+        // A CR ends the read, behind the Ctrl-Z: no look-ahead read.
+        file("CTRLZCR", kVersion + "\r\n\x1a" + "x\r", 1),
         file("BYTEFF", "\xff\xfe\x80\r\n" + kVersion + "\r\n", 1),
         // The version line's CR at offset 511, its LF at 512.
         file("CRAT511", filler_lines(490) + kVersion + "\r\n", 1),
+        // The version line's CR first in the second read, its LF after it.
+        file("CRAT512", filler_lines(491) + kVersion + "\r\n", 1),
         file("STOP511", filler_lines(487) + kStop + "\r\n" + kVersion + "\r\n", 0),
         file("BIG", filler_lines(70000) + kVersion + "\r\n", 1),
         file("BIGSTOP", filler_lines(70000) + kStop + "\r\n" + kVersion + "\r\n", 0),
@@ -78,6 +89,11 @@ std::vector<EndToEndCase> make_cases()
         {"ARGS", kVersion + "\r\n", kGameFile, "/? " + kGameFile, 1},
         {"ARGSSTOP", kStop + "\r\n", kGameFile, "1 x", 0},
         {"ARGSNONE", "", "", kGameFile, 0},
+        // Under a command interpreter, game.con held open by the input's
+        // redirection: under Windows, for reading only, sharing reading
+        // alone, so an open asking to write is refused. Elsewhere two words
+        // the probe passes over.
+        {"HELD", kVersion + "\r\n", kGameFile, "< " + kGameFile, 1},
         {"GAMEDIR", "", kGameFile, "", 0, true},
     };
     return cases;

@@ -73,7 +73,7 @@ std::vector<SweepFile> sweep_files()
         {"split line ends, stop", lines_with_split_line_ends(3) + kStop + kVersion},
         {"CR-only chunks", std::string(1100, '\r') + kVersion},
         {"Ctrl-Z as look-ahead", std::string(511, '=') + "\r\x1a" + kVersion},
-        {"no line end at the end", lines_with_split_line_ends(3) + support::marker_text(verprobe::kVersionLine)},
+        {"no line end at the end", lines_with_split_line_ends(3) + support::kVersionText},
         {"version after long lines", std::string(1530, '=') + "\r\n" + std::string(255, 'x') + kVersion},
         {"lines of every length", lines_of_every_length() + kVersion},
     };
@@ -104,9 +104,9 @@ size_t version_piece_end(const std::string &file)
     size_t end = 0;
     for (const std::string &piece : reference::pieces(reference::decoded(file))) {
         end += piece.size();
-        if (piece == verprobe::kStopLine)
+        if (piece == support::kStopLf)
             break;
-        if (piece == verprobe::kVersionLine)
+        if (piece == support::kVersionLf)
             return end;
     }
     return std::string::npos;

@@ -2,12 +2,14 @@
 // nothing on stdout or stderr, and the directory left exactly as it was.
 // Built with EMULATOR, it runs a binary of another machine under that
 // emulator (qemu-user), and each test skips where the emulator is missing.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
-#include <sys/socket.h>
+#include <string.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +22,8 @@
 
 #include "case_directories.h"
 #include "end_to_end_cases.h"
+#include "odd_entries.h"
 #include "test_support.h"
-#include "version_probe.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ const char *const kProgramWords[] = {VERPROBE_BINARY};
 using support::case_toggled;
 
 const std::string &kVersionLine = support::kVersionCrLf;
-const std::string kGameFile = verprobe::kGameFile;
+const std::string &kGameFile = support::kGameFile;
 const std::string kUpperGameFile = support::upper_case(kGameFile);
 const unsigned kRunSeconds = 10;
 
@@ -131,13 +133,149 @@ TEST(HostBinary, ExactNameWinsOverOtherCases)
     expect_status(dir, "", 0, "exact name first");
 }
 
+// Every mix of letter cases of game.con but game.con itself: 127 names.
+std::vector<std::string> case_variants()
+{
+    std::vector<size_t> letters;
+    for (size_t i = 0; i < kGameFile.size(); i++) {
+        if (kGameFile[i] >= 'a' && kGameFile[i] <= 'z')
+            letters.push_back(i);
+    }
+    std::vector<std::string> names;
+    for (unsigned mask = 1; mask < 1u << letters.size(); mask++) {
+        std::string name = kGameFile;
+        for (size_t bit = 0; bit < letters.size(); bit++) {
+            if (mask >> bit & 1)
+                name[letters[bit]] ^= 0x20;
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// An entry as getdents64 lists it, in reads of 4 KiB as the probe makes
+// them: its name and the read (1-based) that gave it.
+struct Listed {
+    std::string name;
+    int read;
+};
+
+std::vector<Listed> listing(const std::string &dir)
+{
+    std::vector<Listed> entries;
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_GE(fd, 0) << dir;
+    alignas(8) char buffer[4096];
+    long got;
+    for (int read_number = 1; (got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;
+         read_number++) {
+        for (long at = 0; at < got;) {
+            // d_ino (8 bytes), d_off (8), d_reclen (2), d_type (1), d_name
+            unsigned short length;
+            memcpy(&length, buffer + at + 16, sizeof length);
+            entries.push_back({buffer + at + 19, read_number});
+            at += length;
+        }
+    }
+    EXPECT_EQ(got, 0) << dir;
+    close(fd);
+    return entries;
+}
+
+// The case variants among the entries listed, in their listing order.
+std::vector<Listed> variants_listed(const std::string &dir)
+{
+    std::vector<Listed> variants;
+    for (const Listed &entry : listing(dir)) {
+        if (entry.name != kGameFile && support::upper_case(entry.name) == kUpperGameFile)
+            variants.push_back(entry);
+    }
+    return variants;
+}
+
+// Whether variants[at] is less than some variant listed before it and some
+// listed after it: then neither the first nor the last one listed is it.
+bool listed_between_greater(const std::vector<Listed> &variants, size_t at)
+{
+    bool before = false, after = false;
+    for (size_t i = 0; i < variants.size(); i++) {
+        if (variants[i].name > variants[at].name)
+            (i < at ? before : after) = true;
+    }
+    return before && after;
+}
+
+// Fills dir with case variants of game.con of which only the least in byte
+// order holds the version line (the others the stop line), listed neither
+// first nor last of them: so a lookup that takes the first or the last
+// variant listed fails here, whatever order the file system lists names
+// in. All 127 variants are made, in an order of creation unlike byte order,
+// and long-named fillers between them; the directory is listed, a variant
+// listed between greater ones chosen (the one listed latest), and every
+// variant less than it taken away again. With enough fillers, the one
+// chosen lies beyond the first 4 KiB read of the directory. Gives the name
+// chosen, or "" where the file system lists names so that no variant lies
+// between greater ones (sorted).
+std::string make_least_between_greater(const TempDir &dir, int fillers)
+{
+    const std::vector<std::string> names = case_variants();
+    for (size_t i = 0; i < names.size(); i++) {
+        // 53 is prime to 127: every variant once, in a scattered order.
+        dir.write(names[i * 53 % names.size()], support::kStopCrLf);
+        if (static_cast<int>(i) < fillers)
+            dir.write("settings-" + std::to_string(i) + std::string(230, '-'), "");
+    }
+    std::vector<Listed> variants = variants_listed(dir.path());
+    EXPECT_EQ(variants.size(), names.size());
+    std::string least;
+    int least_read = 0;
+    for (size_t at = 0; at < variants.size(); at++) {
+        if (variants[at].read >= least_read && listed_between_greater(variants, at)) {
+            least = variants[at].name;
+            least_read = variants[at].read;
+        }
+    }
+    if (least.empty())
+        return least;
+    for (const std::string &name : names) {
+        if (name < least) {
+            EXPECT_EQ(unlink((dir.path() + "/" + name).c_str()), 0) << name;
+        }
+    }
+    dir.write(least, kVersionLine);
+
+    // Taking entries away leaves the others in their order; checked here.
+    variants = variants_listed(dir.path());
+    size_t at = 0;
+    while (at < variants.size() && variants[at].name != least)
+        at++;
+    EXPECT_LT(at, variants.size()) << least << " is gone";
+    EXPECT_TRUE(at < variants.size() && listed_between_greater(variants, at))
+        << least << " is listed first or last once the lesser variants are gone";
+    printf("%s: listed %zu of the %zu variants left, in read %d of the directory\n",
+           least.c_str(), at + 1, variants.size(), at < variants.size() ? variants[at].read : 0);
+    if (fillers > 0) {
+        EXPECT_TRUE(at < variants.size() && variants[at].read > 1)
+            << least << " is in the directory's first 4 KiB read";
+    }
+    return least;
+}
+
+// Of several case variants the least in byte order is read, wherever the
+// file system lists it: in a small directory, and in one of many long
+// names that takes several reads (it lies beyond the first 4 KiB).
 TEST(HostBinary, LeastNameInByteOrderAmongCaseVariants)
 {
-    TempDir dir;
-    dir.write(case_toggled(kGameFile, {0}), "nothing here\r\n");       // Game.con
-    dir.write(kUpperGameFile, kVersionLine);                           // GAME.CON, the least
-    dir.write(case_toggled(kUpperGameFile, {0}), "nothing here\r\n");  // gAME.CON
-    expect_status(dir, "", 1, kUpperGameFile + " chosen");
+    for (int fillers : {0, 120}) {
+        TempDir dir;
+        std::string least = make_least_between_greater(dir, fillers);
+        if (least.empty()) {
+            GTEST_SKIP() << "this file system lists names in byte order: no variant is "
+                            "listed between greater ones";
+        }
+        expect_status(dir, "", 1, least + " chosen among case variants, with " +
+                                      std::to_string(fillers) + " long names beside them");
+    }
 }
 
 TEST(HostBinary, NamesThatOnlyLookAlikeAreNotTaken)
@@ -149,107 +287,34 @@ TEST(HostBinary, NamesThatOnlyLookAlikeAreNotTaken)
     expect_status(dir, "", 0, "no case variant of " + kGameFile);
 }
 
-TEST(HostBinary, UnreadableGameConGivesZero)
-{
-    TempDir dir;
-    ASSERT_EQ(mkdir((dir.path() + "/" + kGameFile).c_str(), 0755), 0);
-    expect_status(dir, "", 0, "a directory named " + kGameFile);
-
-    TempDir upper;
-    ASSERT_EQ(mkdir((upper.path() + "/" + kUpperGameFile).c_str(), 0755), 0);
-    expect_status(upper, "", 0, "a directory named " + kUpperGameFile);
-}
-
-// An entry named game.con that cannot be read is still the file asked
-// for: no other case of the name stands in for it, even one holding the
-// version line.
-TEST(HostBinary, UnreadableExactNameHidesOtherCases)
-{
-    struct Unreadable {
-        const char *what;
-        void (*make)(const std::string &path);
-    };
-    const Unreadable unreadable[] = {
-        {"a dangling link", [](const std::string &path) {
-             ASSERT_EQ(symlink("nowhere", path.c_str()), 0);
-         }},
-        {"a link to a link that dangles", [](const std::string &path) {
-             ASSERT_EQ(symlink("nowhere", (path + ".first").c_str()), 0);
-             ASSERT_EQ(symlink("game.con.first", path.c_str()), 0);
-         }},
-        {"a directory", [](const std::string &path) {
-             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-         }},
-        {"a link to /dev/null", [](const std::string &path) {
-             ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
-         }},
-        {"a FIFO", [](const std::string &path) {
-             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-         }},
-    };
-    for (const Unreadable &entry : unreadable) {
-        TempDir dir;
-        entry.make(dir.path() + "/game.con");
-        dir.write("GAME.CON", kVersionLine);
-        expect_status(dir, "", 0, std::string(entry.what) + " named game.con beside GAME.CON");
-    }
-}
-
-TEST(HostBinary, DanglingLinkAmongCaseVariantsGivesZero)
-{
-    TempDir dir;  // "GAME.CON" < "Game.con": the dangling link is the one chosen
-    ASSERT_EQ(symlink("nowhere", (dir.path() + "/GAME.CON").c_str()), 0);
-    dir.write("Game.con", kVersionLine);
-    expect_status(dir, "", 0, "a dangling GAME.CON before Game.con");
-}
-
 // Only a regular file is read: anything else named game.con could block
-// the probe at its open or feed it bytes forever. Each gives 0 at once.
-struct OddFile {
-    const char *what;
-    void (*make)(const std::string &path);
-};
-
-void make_fifo(const std::string &path)
+// the probe at its open or feed it bytes forever. Each gives 0 at once,
+// under the name itself or found with case ignored. An entry named
+// game.con that cannot be read is still the file asked for: no other case
+// of the name stands in for it, even one holding the version line. Of case
+// variants, the least is taken even when it cannot be read.
+TEST(HostBinary, OddEntriesGiveZero)
 {
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-}
-
-void make_link_to_dev_zero(const std::string &path)
-{
-    ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
-}
-
-void make_link_to_dev_null(const std::string &path)
-{
-    ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
-}
-
-void make_socket(const std::string &path)
-{
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    close(fd);  // the socket file stays
-}
-
-TEST(HostBinary, OnlyARegularFileIsRead)
-{
-    const OddFile odd_files[] = {
-        {"a FIFO nobody writes to", make_fifo},
-        {"a link to /dev/zero", make_link_to_dev_zero},
-        {"a link to /dev/null", make_link_to_dev_null},
-        {"a Unix socket", make_socket},
+    const std::string mixed = case_toggled(kGameFile, {0, 5});  // Game.Con > GAME.CON
+    struct Arrangement {
+        std::string odd_name;
+        std::string version_in;  // a regular file beside it holding the version line
     };
-    for (const OddFile &odd : odd_files) {
-        for (const std::string &name : {kGameFile, kUpperGameFile}) {
+    const Arrangement arrangements[] = {
+        {kGameFile, ""},
+        {kUpperGameFile, ""},
+        {kGameFile, kUpperGameFile},
+        {kUpperGameFile, mixed},
+    };
+    for (const OddEntry &odd : odd_entries()) {
+        for (const Arrangement &a : arrangements) {
             TempDir dir;
-            odd.make(dir.path() + "/" + name);
-            expect_status(dir, "", 0, std::string(odd.what) + " named " + name);
+            ASSERT_TRUE(make_odd_entry(odd.kind, dir.path() + "/" + a.odd_name))
+                << odd.kind << ": " << strerror(errno);
+            if (!a.version_in.empty())
+                dir.write(a.version_in, kVersionLine);
+            expect_status(dir, "", 0, std::string(odd.what) + " named " + a.odd_name +
+                                          (a.version_in.empty() ? "" : " beside " + a.version_in));
         }
     }
 }

@@ -1,16 +1,7 @@
-# Sourced by the test and fuzz scripts: the marker texts, read from
-# src/version_probe.h, where they are written once for the program and
-# every test.
-
-# verprobe_marker NAME: the text of kVersionLine or kStopLine, without its
-# line feed. Fails, saying so, when the header holds no such line.
-verprobe_marker() {
-    local header text
-    header="$(dirname "${BASH_SOURCE[0]}")/../src/version_probe.h"
-    text=$(sed -n "s/.* $1\[\] *= *\"\(.*\)\\\\n\";.*/\1/p" "$header")
-    if [ -z "$text" ]; then
-        echo "no marker $1 in $header" >&2
-        return 1
-    fi
-    printf '%s' "$text"
-}
+# Sourced by the test and fuzz scripts: the two marker lines' texts
+# (without their line end) and the file's name, spelled out here for the
+# scripts as tests/test_support.h spells them for the C++ tests, and never
+# read from the program's sources: a slip there then shows as a failure.
+verprobe_version_text='Velkorand Version 1.4'
+verprobe_stop_text='Velkorand GAME.CON file.'
+verprobe_game_file='game.con'

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "text_line_reader.h"
+#include "test_support.h"
 #include "version_probe.h"
 
 fake::Platform &script(const std::string &file, const reference::Schedule &schedule)
@@ -53,7 +54,7 @@ std::string compare_piece(const uint8_t *piece, size_t capacity, const std::stri
 std::string read_and_compare_pieces(const std::vector<std::string> &expected, int16_t capacity)
 {
     verprobe::TextLineReader reader;
-    if (verprobe::open(&reader, verprobe::kGameFile) == nullptr)
+    if (verprobe::open(&reader, support::kGameFile.c_str()) == nullptr)
         return "open failed";
     // Exactly capacity bytes, so that the sanitizers see any access past it.
     std::unique_ptr<uint8_t[]> piece(new uint8_t[capacity]);

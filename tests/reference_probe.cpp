@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
+#include "test_support.h"
 #include "version_probe.h"
 
 namespace reference {
 
-using verprobe::kStopLine;
-using verprobe::kVersionLine;
+using support::kStopLf;
+using support::kVersionLf;
 
 namespace {
 
@@ -91,9 +92,9 @@ Outcome run(const std::string &file, const Schedule &schedule, bool stop_at_mark
     int status = 0;
     bool decided = false;
     for (size_t i = 0; stop_at_marker && i < all.size() && !decided; i++) {
-        if (all[i] == kVersionLine || all[i] == kStopLine) {
+        if (all[i] == kVersionLf || all[i] == kStopLf) {
             decided = true;
-            status = all[i] == kVersionLine;
+            status = all[i] == kVersionLf;
             wanted = i + 1;
         }
     }

@@ -3,7 +3,8 @@
 # loader makes reads of its own), with each of its read(2) calls failing
 # in turn (strace's fault injection, EIO). A failed 512-byte read comes
 # before the deciding piece, so it must give status 0 and be the last read;
-# a failed one-byte look-ahead read must leave the status as it was. Every
+# a failed one-byte look-ahead read must leave the status it gives without
+# faults (1 for the version line, 0 for the stop line or none). Every
 # run closes game.con exactly once and makes no write(2) at all.
 # With VPWHY, vpwhy runs under the same faults and must give the same
 # status as the probe, and its report must end in it.
@@ -34,7 +35,7 @@ run() {
 }
 
 . "$(dirname "$0")/markers.sh"
-version=$(verprobe_marker kVersionLine)$'\r\n' && stop=$(verprobe_marker kStopLine)$'\r\n' || exit 1
+version=$verprobe_version_text$'\r\n' stop=$verprobe_stop_text$'\r\n'
 # 513-byte blocks whose CR ends a 512-byte read: its LF is the look-ahead.
 block=$(printf '=%.0s' {1..255})$'\n'$(printf -- '-%.0s' {1..255})$'\r\n'
 mkdir "$work/version" "$work/stop" "$work/none"
@@ -42,9 +43,12 @@ printf '%s' "$block$block$block$version" >"$work/version/game.con"
 printf '%s' "$block$block$stop$version" >"$work/stop/game.con"
 printf '%s' "$block$block$block" >"$work/none/game.con"
 
-for name in version stop none; do
+# Each directory with the status it must give when no read fails.
+for name_status in version:1 stop:0 none:0; do
+    name=${name_status%:*}
     dir=$work/$name
     run "$dir" "$work/clean.log"; clean=$?
+    [ "$clean" = "${name_status#*:}" ] || fail "$name: status $clean, not ${name_status#*:}"
     sizes=($(sed -n 's/^read([0-9]*, .*, \([0-9]*\)) *= .*/\1/p' "$work/clean.log"))
     [ "${#sizes[@]}" -gt 0 ] || fail "$name: no read seen"
     grep -q '^write(' "$work/clean.log" && fail "$name: wrote something"

@@ -1,6 +1,6 @@
 // What every test file shares: the marker lines as a DOS file holds them,
 // runs of bytes, the fixtures more than one test needs, and the names of
-// table cases. The marker texts themselves come from version_probe.h only.
+// table cases.
 #ifndef VERPROBE_TESTS_TEST_SUPPORT_H
 #define VERPROBE_TESTS_TEST_SUPPORT_H
 
@@ -9,26 +9,23 @@
 #include <initializer_list>
 #include <string>
 
-#include "version_probe.h"
-
 namespace support {
 
-// A marker without its line feed ("Velkorand Version 1.4").
-inline std::string marker_text(const char *marker_line)
-{
-    std::string text = marker_line;
-    text.pop_back();
-    return text;
-}
+// The two marker lines (without their line end) and the file's name,
+// spelled out here for every test and never taken from the program's own
+// constants: a slip in the program's spelling then shows as a failure.
+// tests/markers.sh spells them for the scripts.
+inline const std::string kVersionText = "Velkorand Version 1.4";
+inline const std::string kStopText = "Velkorand GAME.CON file.";
+inline const std::string kGameFile = "game.con";
 
-// A marker line as a DOS file holds it: the text, CR, LF.
-inline std::string dos_line(const char *marker_line)
-{
-    return marker_text(marker_line) + "\r\n";
-}
+// The marker lines as the probe compares them: the text and a line feed.
+inline const std::string kVersionLf = kVersionText + "\n";
+inline const std::string kStopLf = kStopText + "\n";
 
-inline const std::string kVersionCrLf = dos_line(verprobe::kVersionLine);
-inline const std::string kStopCrLf = dos_line(verprobe::kStopLine);
+// The marker lines as a DOS file holds them: the text, CR, LF.
+inline const std::string kVersionCrLf = kVersionText + "\r\n";
+inline const std::string kStopCrLf = kStopText + "\r\n";
 
 // text with the case of the letters at the given offsets switched.
 inline std::string case_toggled(std::string text, std::initializer_list<size_t> offsets)

@@ -3,9 +3,9 @@
 # (memcheck follows the heap through the shared C library's malloc): on
 # each sample, on a file that takes many refills, on a game.con that
 # cannot be read and with no game.con at all. Fails on any memcheck error
-# or leak, on a status other than the one the probe gives natively, and on
-# any use of the C library's heap at all: the reader's one block is the
-# Linux platform's static one.
+# or leak, on a status other than the one the file must give (run natively
+# and under memcheck), and on any use of the C library's heap at all: the
+# reader's one block is the Linux platform's static one.
 # Usage: valgrind_memcheck.sh PROBE EXAMPLES_DIR
 set -u
 probe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -21,9 +21,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-check() {  # check NAME EXPECTED_HEAP_LINE: the probe run in $work/NAME
-    local dir=$work/$1 heap=$2 native status
+check() {  # check NAME STATUS EXPECTED_HEAP_LINE: the probe run in $work/NAME
+    local dir=$work/$1 expected=$2 heap=$3 native status
     (cd "$dir" && "$probe"); native=$?
+    if [ "$native" != "$expected" ]; then
+        echo "$1: status $native, not $expected"; failures=$((failures + 1))
+    fi
     (cd "$dir" && valgrind --tool=memcheck --leak-check=full --show-leak-kinds=all \
         --errors-for-leak-kinds=all --error-exitcode=99 --log-file="$work/$1.log" \
         "$probe"); status=$?
@@ -41,21 +44,25 @@ check() {  # check NAME EXPECTED_HEAP_LINE: the probe run in $work/NAME
     echo "$1: status $status, $(grep -o 'total heap usage: .*' "$work/$1.log")"
 }
 
+# The samples' statuses: only the two that hold the version line, with
+# either line end, give 1. A sample not named here fails the test.
+declare -A sample_status=([version-crlf]=1 [version-lf]=1 [no-line-end]=0
+    [older-release]=0 [stop-line-first]=0 [trailing-blank]=0 [version-1.3]=0
+    [version-behind-ctrl-z]=0)
 no_block="0 allocs, 0 frees, 0 bytes allocated"
 for sample in "$examples"/*.con; do
     name=$(basename "$sample" .con)
     mkdir "$work/$name" && cp "$sample" "$work/$name/game.con"
-    check "$name" "$no_block"
+    check "$name" "${sample_status[$name]:-no status for this sample}" "$no_block"
 done
 mkdir "$work/refills"
 for i in $(seq 3000); do printf 'line %d of the settings\r\n' "$i"; done >"$work/refills/GAME.CON"
 . "$(dirname "$0")/markers.sh"
-version=$(verprobe_marker kVersionLine) || exit 1
-printf '%s\r\n' "$version" >>"$work/refills/GAME.CON"
-check refills "$no_block"
+printf '%s\r\n' "$verprobe_version_text" >>"$work/refills/GAME.CON"
+check refills 1 "$no_block"
 mkdir -p "$work/unreadable/game.con"  # refused at its open: no reader
-check unreadable "$no_block"
+check unreadable 0 "$no_block"
 mkdir "$work/missing"
-check missing "$no_block"
+check missing 0 "$no_block"
 
 [ "$failures" = 0 ] || { echo "$failures failed checks"; exit 1; }

@@ -32,7 +32,7 @@ TEST(VersionProbe, EveryEndToEndFileGivesItsStatus)
         p.file = c.bytes;
         p.file_exists = !c.stored_name.empty() && !c.stored_as_directory;
         EXPECT_EQ(verprobe::run_version_probe(), c.status) << c.name;
-        EXPECT_EQ(p.opened_name, verprobe::kGameFile);
+        EXPECT_EQ(p.opened_name, support::kGameFile);
         expect_cleaned_up();
     }
 }
@@ -58,25 +58,33 @@ TEST(VersionProbe, ReadsNothingPastTheDecidingPiece)
 }
 
 // Pieces that differ from a marker in a single way: each byte changed in
-// turn, one byte short, one byte more, no line feed; and the marker behind
-// a longer piece, whose bytes are still in the piece buffer past the zero.
+// turn, one byte short, one byte more, the start of a longer line; each is
+// followed by the other marker line, which must decide the run (a near
+// version line before the stop line gives 0, a near stop line before the
+// version line 1). The marker with no line feed, at the end of the data;
+// and the marker behind a longer piece, whose bytes are still in the piece
+// buffer past the zero.
 TEST(VersionProbe, OnlyTheExactMarkerCounts)
 {
     for (const std::string &marker : {kVersionLine, kStopLine}) {
+        const bool version = marker == kVersionLine;
+        const std::string &other = version ? kStopLine : kVersionLine;
         const std::string text = marker.substr(0, marker.size() - 2);  // no CR LF
-        std::vector<std::string> files = {text.substr(0, text.size() - 1) + "\r\n",
-                                          text + "4\r\n", "x\r\n" + text};
+        std::vector<std::string> near = {text.substr(0, text.size() - 1) + "\r\n",
+                                         text + "4\r\n", text + std::string(300, '-') + "\r\n"};
         for (size_t i = 0; i < text.size(); i++) {
             std::string changed = text;
             changed[i] ^= 0x20;
-            files.push_back(changed + "\r\n");
+            near.push_back(changed + "\r\n");
         }
-        for (const std::string &file : files) {
-            fake::reset().file = file;
-            EXPECT_EQ(verprobe::run_version_probe(), 0) << file;
+        for (const std::string &piece : near) {
+            fake::reset().file = piece + other;
+            EXPECT_EQ(verprobe::run_version_probe(), version ? 0 : 1) << piece;
         }
+        fake::reset().file = "x\r\n" + text;
+        EXPECT_EQ(verprobe::run_version_probe(), 0);
         fake::reset().file = text + " and more\r\n" + marker + kVersionLine;
-        EXPECT_EQ(verprobe::run_version_probe(), marker == kVersionLine ? 1 : 0);
+        EXPECT_EQ(verprobe::run_version_probe(), version ? 1 : 0);
     }
 }
 

@@ -1,7 +1,7 @@
 // The real vpwhy, run in a fresh directory per case: the table's reports
 // and statuses, the usage on standard error, what only Linux has (a name
-// found with case ignored, a FIFO), and the probe's status on every file
-// of the probe's own table.
+// found with case ignored, the odd entries), and the status every file of
+// the probe's own table must give.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "case_directories.h"
 #include "end_to_end_cases.h"
+#include "odd_entries.h"
 #include "why_cases.h"
 
 namespace {
@@ -96,13 +97,13 @@ TEST(VpwhyHost, EveryFixtureGivesItsReport)
     }
 }
 
-TEST(VpwhyHost, SameStatusAsTheProbeOnItsWholeTable)
+// vpwhy reads game.con whatever words the probe's case is run with.
+TEST(VpwhyHost, TheProbesStatusOnItsWholeTable)
 {
     for (const EndToEndCase &c : end_to_end_cases()) {
         std::string dir = lay_out(c);
-        ProgramRun probe = run_in(VERPROBE_BINARY, dir, words_of(c.arguments));
         ProgramRun why = run_in(VPWHY_BINARY, dir, {});
-        EXPECT_EQ(why.status, probe.status) << c.name << ":\n" << why.output;
+        EXPECT_EQ(why.status, c.status) << c.name << ":\n" << why.output;
         remove_dir(dir);
     }
 }
@@ -119,18 +120,31 @@ TEST(VpwhyHost, NamesTheFileFoundWithCaseIgnored)
     remove_dir(dir);
 }
 
+// Each odd entry, under the name asked for or found with case ignored, and
+// one named on the command line; names that cannot lead to a file.
 TEST(VpwhyHost, NamesAFileThatIsNotRegular)
 {
+    for (const OddEntry &odd : odd_entries()) {
+        for (const char *name : {"game.con", "GAME.CON"}) {
+            std::string dir = make_temp_dir("vpwhy-host");
+            ASSERT_TRUE(make_odd_entry(odd.kind, dir + "/" + name)) << odd.kind;
+            std::string report;
+            for (const std::string &line : odd.vpwhy_says)
+                report += name + (": " + line) + "\n";
+            ProgramRun run = run_in(VPWHY_BINARY, dir, {});
+            EXPECT_EQ(run.status, 0) << odd.what << " named " << name;
+            EXPECT_EQ(run.output, report) << odd.what << " named " << name;
+            remove_dir(dir);
+        }
+    }
     std::string dir = make_temp_dir("vpwhy-host");
-    ASSERT_EQ(mkfifo((dir + "/game.con").c_str(), 0644), 0);
-    ProgramRun run = run_in(VPWHY_BINARY, dir, {});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "game.con: a FIFO, not a file: not version 1.4 (status 0)\n");
-    run = run_in(VPWHY_BINARY, dir, {"/dev/null"});
+    ASSERT_TRUE(make_odd_entry("dangling-link", dir + "/broken"));
+    ASSERT_TRUE(make_odd_entry("fifo", dir + "/game.con"));
+    ProgramRun run = run_in(VPWHY_BINARY, dir, {"/dev/null"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "/dev/null: a device, not a file: not version 1.4 (status 0)\n");
-    ASSERT_EQ(symlink("no-such-target", (dir + "/broken").c_str()), 0);
     run = run_in(VPWHY_BINARY, dir, {"broken"});
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "broken: cannot be opened: a link that leads nowhere\n"
               "broken: not version 1.4 (status 0)\n");
@@ -142,6 +156,27 @@ TEST(VpwhyHost, NamesAFileThatIsNotRegular)
     EXPECT_EQ(run.output,
               "game.con/x: cannot be opened: Not a directory\n"
               "game.con/x: not version 1.4 (status 0)\n");
+    remove_dir(dir);
+}
+
+// A read that fails, with no tool to make it fail: game.con is a link to
+// /proc/self/mem, which opens as a regular file, and whose reads at offset
+// 0 fail (nothing is mapped there). Named as a failed read, with the
+// system's words for it, not as an end of data.
+TEST(VpwhyHost, NamesAFailedRead)
+{
+    if (access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "no /proc/self/mem to read";
+    std::string dir = make_temp_dir("vpwhy-host");
+    ASSERT_EQ(symlink("/proc/self/mem", (dir + "/game.con").c_str()), 0);
+    ProgramRun run = run_in(VPWHY_BINARY, dir, {});
+    EXPECT_EQ(run.status, 0);
+    const std::string failed = "game.con: a read failed: ";
+    const std::string verdict =
+        "\ngame.con: no marker line before the failure: not version 1.4 (status 0)\n";
+    EXPECT_EQ(run.output.compare(0, failed.size(), failed), 0) << run.output;
+    EXPECT_GT(run.output.size(), failed.size() + verdict.size()) << run.output;
+    EXPECT_EQ(run.output.find(verdict), run.output.size() - verdict.size()) << run.output;
     remove_dir(dir);
 }
 

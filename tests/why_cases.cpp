@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include "case_directories.h"
+#include "test_support.h"
 
 namespace {
 
-const std::string kVersion = "Velkorand Version 1.4";
-const std::string kStop = "Velkorand GAME.CON file.";
+const std::string &kVersion = support::kVersionText;
+const std::string &kStop = support::kStopText;
 const char kNo[] = "not version 1.4 (status 0)\n";
 
 const char kHelp[] =
@@ -71,15 +72,33 @@ std::vector<WhyCase> make_cases()
                  neither(1)),
         file("SPLIT254", std::string(254, '=') + kVersion + "\r\n", 0,
              "game.con:1: near miss (split by a cut): \"elkorand Version 1.4\"\n" + neither(1)),
+        file("CUT765", std::string(765, '=') + kVersion + "\r\n", 1,
+             "game.con:1: the version line (byte 765): version 1.4 (status 1)\n"
+             "game.con:1: piece 4 of its line (lines are read in pieces of 255 bytes)\n"),
+        // Lines and bytes counted past 65,535.
+        file("BIGLINES", std::string(70000, '\n') + kVersion + "\r\n", 1,
+             "game.con:70001: the version line (byte 70000): version 1.4 (status 1)\n"),
+        file("BIGSTOP", std::string(69998, ';') + "\r\n" + kStop + "\r\n" + kVersion + "\r\n", 0,
+             "game.con:2: the stop line (byte 70000): not version 1.4 (status 0)\n"
+             "game.con:3: a version line after it (byte 70026), never read\n"),
+        file("BIGCTRLZ", std::string(69998, ';') + "\r\n\x1a" + kVersion + "\r\n", 0,
+             "game.con:2: the data ends at a Ctrl-Z (byte 70000); nothing after it is read\n"
+             "game.con:2: behind it, the version line (byte 70001), never read\n" + neither(1)),
         file("CTRLZ", "intro\r\n\x1a" + kVersion + "\r\n", 0,
              "game.con:2: the data ends at a Ctrl-Z (byte 7); nothing after it is read\n"
              "game.con:2: behind it, the version line (byte 8), never read\n" + neither(1)),
+        file("CTRLZSTP", "intro\r\n\x1a" + kStop + "\r\n" + kVersion + "\r\n", 0,
+             "game.con:2: the data ends at a Ctrl-Z (byte 7); nothing after it is read\n"
+             "game.con:2: behind it, the stop line (byte 8), never read\n" + neither(1)),
         file("CTRLZNON", "intro\r\n\x1a junk\r\n", 0,
              "game.con:2: the data ends at a Ctrl-Z (byte 7); nothing after it is read\n"
              "game.con: no marker line behind the Ctrl-Z\n" + neither(1)),
         file("STOPFRST", "[game]\r\n" + kStop + "\r\n" + kVersion + "\r\n", 0,
              "game.con:2: the stop line (byte 8): not version 1.4 (status 0)\n"
              "game.con:3: a version line after it (byte 34), never read\n"),
+        // Only a version line is reported after the stop line, never a second stop line.
+        file("STOPTWCE", kStop + "\r\n[game]\r\n" + kStop + "\r\n", 0,
+             "game.con:1: the stop line (byte 0): not version 1.4 (status 0)\n"),
         file("NOLF", "intro\r\n" + kVersion, 0,
              "game.con:2: near miss (no line end): \"" + kVersion + "\"\n" + neither(2)),
         file("BLANK", kVersion + " \r\n", 0,

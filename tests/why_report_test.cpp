@@ -47,18 +47,6 @@ Answer run_case(const WhyCase &c)
                      words_of(f.arguments), refusal);
 }
 
-TEST(WhyReport, EveryFixtureGivesItsReport)
-{
-    for (const WhyCase &c : why_cases()) {
-        if (c.slash_help || !(c.systems & kLinux))
-            continue;
-        Answer answer = run_case(c);
-        EXPECT_EQ(answer.status, c.file.status) << c.file.name;
-        EXPECT_EQ(answer.output, c.report) << c.file.name;
-        EXPECT_EQ(answer.errors, c.errors) << c.file.name;
-    }
-}
-
 // Plain ASCII and at most 79 columns, however long the name and the text.
 void expect_plain_lines(const std::string &report, const std::string &what)
 {
@@ -70,6 +58,19 @@ void expect_plain_lines(const std::string &report, const std::string &what)
             EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << what << ": " << line;
     }
     EXPECT_EQ(start, report.size()) << what << ": the last line has no line end";
+}
+
+TEST(WhyReport, EveryFixtureGivesItsReport)
+{
+    for (const WhyCase &c : why_cases()) {
+        if (c.slash_help || !(c.systems & kLinux))
+            continue;
+        Answer answer = run_case(c);
+        EXPECT_EQ(answer.status, c.file.status) << c.file.name;
+        EXPECT_EQ(answer.output, c.report) << c.file.name;
+        expect_plain_lines(answer.output, c.file.name);
+        EXPECT_EQ(answer.errors, c.errors) << c.file.name;
+    }
 }
 
 TEST(WhyReport, LongNamesAndTextsAreShortened)
@@ -85,8 +86,6 @@ TEST(WhyReport, LongNamesAndTextsAreShortened)
               std::string::npos) << answer.output;
     EXPECT_NE(answer.output.find(":3: the version line (byte 566): version 1.4 (status 1)"),
               std::string::npos) << answer.output;
-    for (const WhyCase &c : why_cases())
-        expect_plain_lines(c.report, c.file.name);
 }
 
 TEST(WhyReport, ReadFailureIsNamedWithItsLine)
