@@ -5,6 +5,8 @@
 //   byte_scan/words.h   machine words (other 64-bit targets)
 //   byte_scan/bytes.h   single bytes (the 16-bit DOS build, where words
 //                       are no quicker and cost room)
+// (words and bytes share byte_scan/searched.h: the operations both build
+// alike from their own search, drop and copy).
 //
 // VERPROBE_BLOCKS picks the blocks (1) or not (0); unset, x86-64 takes
 // them. It changes the reader's record, so the whole program must agree:

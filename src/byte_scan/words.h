@@ -66,29 +66,6 @@ inline size_t drop_byte(uint8_t *bytes, size_t count, uint8_t value)
     return out;
 }
 
-// The stop found first, then the drop values taken out of the bytes before
-// it: nothing is touched past count.
-const size_t kScanSlack = 0;
-
-inline size_t drop_until(uint8_t *bytes, size_t count, uint8_t drop, uint8_t stop, bool *stopped)
-{
-    size_t end = find_byte(bytes, count, stop);
-    *stopped = end != count;
-    return drop_byte(bytes, end, drop);
-}
-
-// Nothing is learnt ahead: each line feed is searched for when asked.
-struct LineFeeds {};
-
-inline void note_line_feeds(LineFeeds *, const uint8_t *, size_t) {}
-
-inline size_t line_feed_end(const LineFeeds *, const uint8_t *bytes, size_t from,
-                            size_t limit, size_t)
-{
-    size_t at = from + find_byte(bytes + from, limit - from, kLineFeedByte);
-    return at == limit ? 0 : at + 1;
-}
-
 inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
 {
     size_t i = 0;
@@ -98,20 +75,8 @@ inline void copy_bytes(uint8_t *to, const uint8_t *from, size_t count)
         to[i] = from[i];
 }
 
-inline void copy_with_slack(uint8_t *to, const uint8_t *from, size_t count, size_t)
-{
-    copy_bytes(to, from, count);
-}
-
-inline bool same_bytes(const uint8_t *a, const uint8_t *b, size_t count)
-{
-    for (size_t i = 0; i != count; i++) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
 }  // namespace verprobe
+
+#include "searched.h"
 
 #endif
